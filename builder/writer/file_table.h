@@ -1,0 +1,99 @@
+// The file table of a package: file groups, each a header and its folder
+// and file entries written depth-first.
+//
+// A group header holds the group end (offset of the next group, relative
+// to the package start P), the overwrite rule, the comparison basis, the
+// shared flag, a reserved 0, the component name and the destination folder.
+// Every entry starts with its name, its depth below the destination and a
+// flag byte; file entries go on with the fields of a directory listing
+// (attributes, three FILETIMEs, size high and low), the version, the stored
+// size and the data.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "little_endian.h"
+
+namespace tlv {
+
+// The table starts right after the 12-byte package header, so that is the
+// offset of the first group relative to P.
+constexpr std::uint32_t kPackageHeaderSize = 12;
+
+// What happens to a file that already exists on the target machine.
+// Values outside this list may be cast in for tests of odd packages.
+enum class OverwriteRule : std::uint32_t {
+  Always = 0,
+  IfNewer = 1,
+  IfSameOrNewer = 2,
+  IfOlder = 3,
+  Never = 4,
+};
+
+// What IfNewer, IfSameOrNewer and IfOlder compare.
+enum class ComparisonBasis : std::uint32_t {
+  FileTime = 0,
+  Version = 1,
+  FileTimeAndVersion = 2,
+};
+
+enum class StoreMode {
+  Raw,         // data stored as it is
+  Compressed,  // data stored as a zlib stream, even when that is larger
+  Auto,        // compressed only when the zlib stream is smaller
+};
+
+enum class EntryKind { Folder, File };
+
+constexpr std::uint32_t kFileAttributeReadOnly = 0x01;
+constexpr std::uint32_t kFileAttributeHidden = 0x02;
+constexpr std::uint32_t kFileAttributeArchive = 0x20;
+constexpr std::uint32_t kFileAttributeNormal = 0x80;
+
+// One folder or file. Depth counts folder levels below the group's
+// destination; an entry may only be as deep as the folders written before
+// it in the same group allow (depth-first order). The fields after `depth`
+// belong to file entries; a folder entry must leave `data` empty.
+struct FileTableEntry {
+  EntryKind kind = EntryKind::File;
+  std::string name;  // one path component: no separators, not "." or ".."
+  std::uint32_t depth = 0;
+  std::uint32_t attributes = kFileAttributeNormal;  // FILE_ATTRIBUTE_* bits
+  std::uint64_t creationTime = 0;    // FILETIME, UTC
+  std::uint64_t lastAccessTime = 0;  // FILETIME
+  std::uint64_t lastWriteTime = 0;   // FILETIME; the overwrite rules compare it
+  std::uint32_t versionMs = 0;       // major << 16 | minor; 0 without a version resource
+  std::uint32_t versionLs = 0;       // build << 16 | revision
+  StoreMode storeMode = StoreMode::Auto;
+  Bytes data;  // uncompressed contents, below 4 GiB
+};
+
+FileTableEntry MakeFolderEntry(const std::string& name, std::uint32_t depth);
+FileTableEntry MakeFileEntry(const std::string& name, std::uint32_t depth, Bytes data,
+                             StoreMode storeMode = StoreMode::Auto);
+
+struct FileGroup {
+  OverwriteRule overwriteRule = OverwriteRule::Always;
+  ComparisonBasis comparisonBasis = ComparisonBasis::FileTime;
+  bool shared = false;      // reference-count every file of the group
+  std::string component;    // empty: installed whatever the user selects
+  std::string destination;  // e.g. "%InstallPath%" or "<ProgramFiles>\\App"
+  std::vector<FileTableEntry> entries;  // depth-first
+};
+
+struct FileTableResult {
+  std::string error;                // empty on success
+  Bytes table;                      // all groups; belongs at offset 12 from P
+  std::uint32_t installedSize = 0;  // sum of the uncompressed file sizes
+  bool ok() const { return error.empty(); }
+};
+
+// Encodes the groups in order. Refuses, with a message naming the group and
+// entry, names that are not one path component, text with NUL bytes, an
+// empty destination, entries deeper than the folders before them, folder
+// entries with data, and sizes that do not fit the format's 32-bit fields.
+FileTableResult EncodeFileTable(const std::vector<FileGroup>& groups);
+
+}  // namespace tlv

@@ -1,0 +1,106 @@
+#include "package_writer.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "settings_block.h"
+
+namespace tlv {
+
+namespace {
+
+constexpr std::uint64_t kU32Max = std::numeric_limits<std::uint32_t>::max();
+
+// Empty when the stub can carry a package.
+std::string CheckStub(const Bytes& stub) {
+  if (stub.size() < 2 || stub[0] != 'M' || stub[1] != 'Z') {
+    return "the stub is not a program: it does not start with \"MZ\"";
+  }
+  if (stub.size() < kDosHeaderSize) {
+    return "the stub is " + std::to_string(stub.size()) +
+           " bytes, shorter than its 64-byte MS-DOS header";
+  }
+  if (stub.size() >= kStubSizeLimit) {
+    return "the stub is " + std::to_string(stub.size()) +
+           " bytes; it must be shorter than 65536 bytes because the package offset is 16 bits";
+  }
+  return "";
+}
+
+void AppendPackageHeader(Bytes& out, std::uint32_t settingsOffset, std::uint32_t installedSize) {
+  AppendU32(out, kPackageHeaderSize);
+  AppendU32(out, settingsOffset);
+  AppendU32(out, installedSize);
+}
+
+}  // namespace
+
+std::uint32_t ComputeProgramChecksum(const Bytes& program) {
+  uLong checksum = adler32(0L, Z_NULL, 0);
+  if (program.size() <= kChecksumStart) return static_cast<std::uint32_t>(checksum);
+  const std::size_t chunkLimit = std::size_t{1} << 30;  // adler32 takes a 32-bit length
+  for (std::size_t at = kChecksumStart; at < program.size();) {
+    const std::size_t length = std::min(chunkLimit, program.size() - at);
+    checksum = adler32(checksum, program.data() + at, static_cast<uInt>(length));
+    at += length;
+  }
+  return static_cast<std::uint32_t>(checksum);
+}
+
+bool UpdateChecksum(Bytes& program) {
+  if (program.size() < kChecksumStart) return false;
+  return PatchU32(program, kChecksumField, ComputeProgramChecksum(program));
+}
+
+SetupProgramResult WriteSetupProgram(const SetupProgramContents& contents) {
+  SetupProgramResult result;
+  result.error = CheckStub(contents.stub);
+  if (!result.ok()) return result;
+
+  FileTableResult table = EncodeFileTable(contents.fileGroups);
+  if (!table.ok()) {
+    result.error = table.error;
+    return result;
+  }
+  const std::uint64_t settingsOffset = std::uint64_t{kPackageHeaderSize} + table.table.size();
+  if (settingsOffset > kU32Max) {
+    result.error = "the file table is too large for 32-bit package offsets";
+    return result;
+  }
+  SettingsBlockResult settings = CompressSettingsBlock(contents.settingsStream,
+                                                       contents.settingsEnding);
+  if (!settings.ok()) {
+    result.error = settings.error;
+    return result;
+  }
+  const std::size_t streamLength = settings.block.size() - kSettingsBlockSizeField;
+  if (!contents.settingsReadSize && streamLength > kU32Max) {
+    result.error = "the compressed settings are too large for the 32-bit read size field";
+    return result;
+  }
+
+  ProgramLayout& layout = result.layout;
+  layout.packageOffset = static_cast<std::uint32_t>(contents.stub.size());
+  layout.settingsOffset = static_cast<std::uint32_t>(settingsOffset);
+  layout.installedSize = table.installedSize;
+  layout.settingsReadSize =
+      contents.settingsReadSize.value_or(static_cast<std::uint32_t>(streamLength));
+  layout.settingsStreamOffset =
+      layout.packageOffset + layout.settingsOffset + kSettingsBlockSizeField;
+  layout.settingsStreamLength = streamLength;
+
+  Bytes& out = result.bytes;
+  out.reserve(layout.settingsStreamOffset + streamLength);
+  AppendBytes(out, contents.stub);
+  AppendPackageHeader(out, layout.settingsOffset, layout.installedSize);
+  AppendBytes(out, table.table);
+  AppendBytes(out, settings.block);
+  PatchU16(out, kPackageOffsetField, static_cast<std::uint16_t>(layout.packageOffset));
+  PatchU32(out, kSettingsReadSizeField, layout.settingsReadSize);
+  UpdateChecksum(out);
+  return result;
+}
+
+}  // namespace tlv

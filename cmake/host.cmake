@@ -1,0 +1,42 @@
+# The host build: the pure stub logic and its unit tests, the package writer, the end-to-end tests that
+# drive the Windows build under Wine, the fuzzer, and the checks on the stub.
+include(ExternalProject)
+include(CTest)
+
+option(TLV_SANITIZE "Build host code with AddressSanitizer and UndefinedBehaviorSanitizer" ON)
+if(TLV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+find_package(ZLIB REQUIRED)
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# The Windows build, cross-compiled as a sub-build.
+set(TLV_WINDOWS_BUILD_DIR ${CMAKE_BINARY_DIR}/windows)
+set(TLV_WINDOWS_BIN_DIR ${TLV_WINDOWS_BUILD_DIR}/bin)
+set(TLV_STUB_PATH ${TLV_WINDOWS_BIN_DIR}/stub.exe)
+ExternalProject_Add(windows
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${TLV_WINDOWS_BUILD_DIR}
+  CMAKE_ARGS
+    -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686.cmake
+    -DCMAKE_BUILD_TYPE=MinSizeRel
+    -DTLV_ZLIB_DIR=${CMAKE_BINARY_DIR}/zlib-src
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  BUILD_BYPRODUCTS ${TLV_STUB_PATH})
+
+# A prepared Wine prefix; every test run copies it into a fresh prefix of its own.
+set(TLV_WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wine-template)
+add_custom_command(OUTPUT ${TLV_WINE_TEMPLATE}/.complete
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-template.sh ${TLV_WINE_TEMPLATE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/wine-template.sh
+  COMMENT "Preparing the Wine prefix template")
+add_custom_target(wine_template ALL DEPENDS ${TLV_WINE_TEMPLATE}/.complete)
+
+add_subdirectory(src)
+add_subdirectory(builder/writer)
+add_subdirectory(tests)

@@ -1,0 +1,30 @@
+#include "columns.h"
+
+#include "memory.h"
+#include "text.h"
+
+static StringList g_columns;
+
+bool CreateColumnList() { return g_columns.Create(kColumnCount); }
+
+void DestroyColumnList() { g_columns.Destroy(); }
+
+static void SetColumn(int index, const char* text) { g_columns.Set(index, text ? text : ""); }
+
+void SplitColumns(const char* text, bool quoted) {
+  char* copy = DuplicateText(text, 0);
+  char* cursor = copy;  // null once the text is used up; every later column is then empty
+  int column = 0;
+  if (quoted) {
+    NextToken(nullptr, "\"", &cursor);  // what stands before the opening quote
+    SetColumn(column++, NextToken(nullptr, "\"", &cursor));
+    NextToken(nullptr, ",", &cursor);  // what stands between the closing quote and the comma
+  }
+  for (; column < kColumnCount; ++column) SetColumn(column, NextToken(nullptr, ",", &cursor));
+  FreeMemory(copy);
+}
+
+const char* GetColumn(int index) {
+  const char* column = g_columns.Get(index);
+  return column ? column : "";
+}

@@ -1,0 +1,22 @@
+// A growable list of heap copies of strings; the list owns its items. Null items are allowed.
+#pragma once
+
+#include "pointer_array.h"
+
+class StringList {
+ public:
+  StringList() : handle_(nullptr) {}
+
+  bool Create(int growth);
+  int Append(const char* text);              // index, or -1 on failure
+  bool Set(int index, const char* text);     // grows the list with null items
+  char* Get(int index) const;                // null beyond the end
+  void Delete(int index);
+  void Clear();
+  void Destroy();
+  int Count() const { return handle_ ? handle_->count : 0; }
+  bool IsCreated() const { return handle_ != nullptr; }
+
+ private:
+  PointerArray* handle_;
+};

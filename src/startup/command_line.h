@@ -1,0 +1,9 @@
+#pragma once
+
+// Cuts text into tokens in place: blanks separate them, a token that starts with a double quote runs to
+// the next double quote. Stores at most `slots` tokens and returns how many it stored; further tokens
+// are ignored.
+int SplitArguments(char* text, char** args, int slots);
+
+// Start-up step 7: an upper-case copy of the process command line, cut into the argument table.
+void ParseCommandLine(const char* command_line);

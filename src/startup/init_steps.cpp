@@ -1,0 +1,132 @@
+#include "init_steps.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "install/message_box.h"
+#include "package/columns.h"
+#include "package/memory.h"
+#include "package/path.h"
+#include "package/text.h"
+#include "startup/command_line.h"
+#include "startup/setup_state.h"
+#include "system/library_loader.h"
+#include "system/windows_version.h"
+
+const int kModulePathSize = 32767;
+
+static bool ShowLibraryError(const char* name) {
+  ShowStartupError("Error loading %s library.", name);
+  return false;
+}
+
+static bool CreateEvents() {
+  g_setup.uninstall_done_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  g_setup.install_done_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  g_setup.continue_event = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+  return g_setup.uninstall_done_event && g_setup.install_done_event && g_setup.continue_event;
+}
+
+// The access checks work on the main thread's own token.
+static void OpenThreadTokenOfSelf() {
+  ImpersonateSelf(SecurityImpersonation);
+  HANDLE token = nullptr;
+  if (OpenThreadToken(GetCurrentThread(), TOKEN_ALL_ACCESS, FALSE, &token)) g_setup.thread_token = token;
+}
+
+static bool InitializeProcess() {
+  InitCommonControls();
+  if (!g_setup.heap) g_setup.heap = HeapCreate(0, 0, 0);
+  if (!g_setup.heap) {
+    ShowStartupError(SystemErrorText(GetLastError()));
+    return false;
+  }
+  g_setup.module = GetModuleHandleA(nullptr);
+  if (!g_setup.module) {
+    ShowStartupError("Error retrieving the module handle.");
+    return false;
+  }
+  if (!IsWindows95() && !LoadSecurityFunctions()) return ShowLibraryError("advapi32.dll");
+  if (!LoadShellFolderFunctions()) return ShowLibraryError("shell32.dll");
+  g_setup.rich_edit_library = LoadSystemLibrary("RichEd32.Dll");
+  if (!g_setup.rich_edit_library) return ShowLibraryError("riched32.dll");
+  if (!CreateEvents()) {
+    ShowStartupError("Error creating an event handle.");
+    return false;
+  }
+  g_setup.language_list = CreatePointerArray(10);
+  if (!CreateColumnList() || !g_setup.language_list) {
+    ShowStartupError("Error creating DPA.");
+    return false;
+  }
+  OpenThreadTokenOfSelf();
+  g_setup.language_names.Create(5);
+  g_setup.last_page = -1;
+  return true;
+}
+
+// The English name of every primary language, cut at the first blank ("Chinese", not "Chinese
+// (Simplified)"), for the language choice.
+static void StoreLanguageNames() {
+  char name[64];
+  for (int id = 1; id < kPrimaryLanguageCount; ++id) {
+    LCID locale = MAKELCID(MAKELANGID(id, SUBLANG_DEFAULT), SORT_DEFAULT);
+    if (!GetLocaleInfoA(locale, LOCALE_SENGLANGUAGE, name, sizeof(name))) continue;
+    char* blank = (char*)FindChar(name, ' ', -1, true);
+    if (blank) *blank = '\0';
+    g_setup.language_names.Set(id, name);
+  }
+}
+
+static bool FindModulePath() {
+  g_setup.module_path = (char*)AllocateZeroed(kModulePathSize);
+  if (!g_setup.module_path ||
+      !GetModuleFileNameA((HMODULE)g_setup.module, g_setup.module_path, kModulePathSize)) {
+    ShowStartupError("Error retrieving the installer module path.");
+    return false;
+  }
+  g_setup.module_base_name = BaseName(g_setup.module_path);
+  return true;
+}
+
+static bool FindTempFolder() {
+  DWORD size = GetTempPathA(0, nullptr);
+  if (size) g_setup.temp_folder = (char*)AllocateZeroed(size + 1);
+  if (!g_setup.temp_folder || !GetTempPathA(size + 1, g_setup.temp_folder)) {
+    ShowStartupError("Error getting temporary path.");
+    return false;
+  }
+  StripTrailingSeparator(g_setup.temp_folder);
+  return true;
+}
+
+static bool OpenOwnFile() {
+  g_setup.own_file = CreateFileA(g_setup.module_path, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (g_setup.own_file != INVALID_HANDLE_VALUE) return true;
+  ShowStartupError("Error opening itself.");
+  return false;
+}
+
+bool InitStep(int step) {
+  switch (step) {
+    case 0:
+      return InitializeProcess();
+    case 2:
+      StoreLanguageNames();
+      return true;
+    case 3:
+      return FindModulePath();
+    case 4:
+      g_setup.module_folder = ParentFolder(g_setup.module_path);
+      return true;
+    case 5:
+      return FindTempFolder();
+    case 6:
+      return OpenOwnFile();
+    case 7:
+      ParseCommandLine(GetCommandLineA());
+      return true;
+  }
+  return true;
+}

@@ -1,0 +1,67 @@
+// Cutting the command line into the argument table, and where the install log is looked for.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "startup/command_line.h"
+#include "startup/setup_state.h"
+#include "uninstall/log_path.h"
+
+namespace {
+
+std::vector<std::string> Parse(const char* line) {
+  g_setup = SetupState();
+  ParseCommandLine(line);
+  std::vector<std::string> args(g_setup.args, g_setup.args + g_setup.arg_count);
+  free(g_setup.command_line);
+  return args;
+}
+
+TEST(CommandLine, CutsTokensAtBlanksAndQuotes) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"setup.exe", {"SETUP.EXE"}},
+      {"\"C:\\My Files\\setup.exe\" s", {"C:\\MY FILES\\SETUP.EXE", "S"}},
+      {"setup.exe   silent  ", {"SETUP.EXE", "SILENT"}},
+      {"setup.exe /S", {"SETUP.EXE", "/S"}},
+      {"setup.exe \"\" x", {"SETUP.EXE", "", "X"}},
+      {"setup.exe \"unterminated quote", {"SETUP.EXE", "UNTERMINATED QUOTE"}},
+      {"setup.exe \"a\"b", {"SETUP.EXE", "A", "B"}},
+      {"", {}},
+      // Ten slots: the program and nine arguments; the rest is ignored.
+      {"p 1 2 3 4 5 6 7 8 9 10 11 12", {"P", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Parse(c.line), c.args) << c.line;
+}
+
+TEST(LogPath, FirstArgumentNamesTheLogOnlyWhenLongEnough) {
+  struct Case {
+    const char* line;
+    const char* log;
+  } cases[] = {
+      {"C:\\Temp\\TLV1.tmp C:\\App\\app.log", "C:\\APP\\APP.LOG"},
+      {"setup.exe abcd.LOG", "ABCD.LOG"},  // eight characters are enough
+      {"setup.exe abc.log", "C:\\App\\setup.log"},
+      {"setup.exe a.log", "C:\\App\\setup.log"},
+      {"setup.exe s", "C:\\App\\setup.log"},
+      {"setup.exe", "C:\\App\\setup.log"},
+  };
+  for (const Case& c : cases) {
+    g_setup = SetupState();
+    ParseCommandLine(c.line);
+    char folder[] = "C:\\App";
+    char base[] = "setup";
+    g_setup.module_folder = folder;
+    g_setup.module_base_name = base;
+    char* log = GetLogPath();
+    EXPECT_STREQ(log, c.log) << c.line;
+    free(log);
+    free(g_setup.command_line);
+  }
+}
+
+}  // namespace

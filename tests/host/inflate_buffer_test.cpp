@@ -1,0 +1,99 @@
+// The one inflater of the program: whole streams, streams without a final block, damaged streams, the
+// output bound, and how it moves the progress bar.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <vector>
+
+#include "host_ports.h"
+#include "package/package_reader.h"
+#include "zlib_deflate.h"
+
+namespace {
+
+std::vector<uint8_t> Sample(size_t size) {
+  std::vector<uint8_t> data(size);
+  uint32_t x = 12345;
+  for (size_t i = 0; i < size; ++i) {
+    x = x * 1103515245 + 12345;
+    data[i] = (uint8_t)((x >> 16) % 7 + 'a');  // compressible, but not trivially
+  }
+  return data;
+}
+
+std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data, tlv::StreamEnding ending) {
+  std::vector<uint8_t> stream;
+  std::string error;
+  EXPECT_TRUE(tlv::DeflateZlib(data, ending, stream, error)) << error;
+  return stream;
+}
+
+int Inflate(const std::vector<uint8_t>& input, std::vector<uint8_t>& output, void* bar = nullptr,
+            uint32_t total = 0) {
+  return InflateBuffer(input.data(), (uint32_t)input.size(), output.data(), (uint32_t)output.size(), 0,
+                       bar, total);
+}
+
+TEST(InflateBuffer, TakesFinishedAndSyncFlushedStreamsWhole) {
+  const std::vector<uint8_t> data = Sample(50000);
+  for (tlv::StreamEnding ending : {tlv::StreamEnding::Finished, tlv::StreamEnding::SyncFlush}) {
+    std::vector<uint8_t> stream = Deflate(data, ending);
+    std::vector<uint8_t> output(data.size());
+    EXPECT_EQ(Inflate(stream, output), (int)data.size());
+    EXPECT_EQ(output, data);
+  }
+}
+
+TEST(InflateBuffer, NeverWritesPastTheOutputBuffer) {
+  const std::vector<uint8_t> data = Sample(20000);
+  std::vector<uint8_t> stream = Deflate(data, tlv::StreamEnding::SyncFlush);
+  std::vector<uint8_t> output(777);  // AddressSanitizer catches a write beyond it
+  EXPECT_EQ(Inflate(stream, output), 777);
+  EXPECT_TRUE(std::equal(output.begin(), output.end(), data.begin()));
+}
+
+TEST(InflateBuffer, StopsAtDamageAndKeepsWhatCameBefore) {
+  const std::vector<uint8_t> data = Sample(30000);
+  std::vector<uint8_t> stream = Deflate(data, tlv::StreamEnding::Finished);
+  stream[2] ^= 0xFF;  // the first block header
+  std::vector<uint8_t> output(data.size());
+  int produced = Inflate(stream, output);
+  EXPECT_GE(produced, 0);
+  EXPECT_LT(produced, (int)data.size());
+
+  std::vector<uint8_t> garbage(100, 0xAB);
+  EXPECT_EQ(Inflate(garbage, output), 0);
+  EXPECT_EQ(Inflate({}, output), 0);
+}
+
+// The bar moves from where it stood by the share of the total consumed, once per 4096-byte piece, and
+// only when the position changes.
+TEST(InflateBuffer, AdvancesTheProgressBarByTheShareConsumed) {
+  const std::vector<uint8_t> data = Sample(200000);
+  std::vector<uint8_t> stream = Deflate(data, tlv::StreamEnding::SyncFlush);
+  std::vector<uint8_t> output(data.size());
+  const uint32_t total = (uint32_t)stream.size() * 4;  // this file is a quarter of the table
+  int bar = 0;
+  RecordedProgress().clear();
+  SetProgressStart(30);
+  EXPECT_EQ(Inflate(stream, output, &bar, total), (int)data.size());
+
+  std::vector<uint32_t> expected;
+  uint32_t last = 30;
+  for (uint32_t fed = 0; fed < stream.size();) {
+    fed += std::min<uint32_t>(4096, (uint32_t)stream.size() - fed);
+    uint32_t position = 30 + fed * 100 / total;
+    if (position != last) expected.push_back(position);
+    last = position;
+  }
+  EXPECT_EQ(RecordedProgress(), expected);
+  EXPECT_EQ(RecordedProgress().back(), 55u);
+
+  RecordedProgress().clear();
+  Inflate(stream, output, &bar, 0);  // no total: the bar is left alone
+  Inflate(stream, output, nullptr, total);
+  EXPECT_TRUE(RecordedProgress().empty());
+}
+
+}  // namespace

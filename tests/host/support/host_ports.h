@@ -1,0 +1,27 @@
+// The host stand-ins for what the stub gets from Windows: memory, characters, file reads, message boxes
+// and the progress bar. Message boxes and progress positions are recorded for the tests to inspect.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RecordedBox {
+  std::string caption;
+  std::string text;
+  uint32_t style;
+};
+
+// An in-memory file that ReadFileAt and GetFileSize64 serve when its address is used as the handle.
+struct MemoryFile {
+  const uint8_t* data;
+  size_t size;
+  bool fail_size = false;     // GetFileSize64 fails
+  int fail_read_number = 0;   // when non-zero, that read (counting from 1) fails
+  int reads = 0;              // reads served so far
+  std::vector<uint32_t> read_sizes;  // sizes asked for, in order
+};
+
+std::vector<RecordedBox>& RecordedBoxes();
+std::vector<uint32_t>& RecordedProgress();  // every position set, in order
+void SetProgressStart(uint32_t position);   // what the bar reports before the first step
