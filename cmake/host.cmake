@@ -31,12 +31,34 @@ ExternalProject_Add(windows
 
 # A prepared Wine prefix; every test run copies it into a fresh prefix of its own.
 set(TLV_WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wine-template)
-add_custom_command(OUTPUT ${TLV_WINE_TEMPLATE}/.complete
+add_custom_command(OUTPUT ${TLV_WINE_TEMPLATE}/.tlv-template-complete
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-template.sh ${TLV_WINE_TEMPLATE}
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/wine-template.sh
   COMMENT "Preparing the Wine prefix template")
-add_custom_target(wine_template ALL DEPENDS ${TLV_WINE_TEMPLATE}/.complete)
+add_custom_target(wine_template ALL DEPENDS ${TLV_WINE_TEMPLATE}/.tlv-template-complete)
 
 add_subdirectory(src)
 add_subdirectory(builder/writer)
 add_subdirectory(tests)
+
+
+# The fuzzer: a clang sub-build of tests/fuzz, with a seed corpus that the package writer makes.
+find_program(TLV_CLANGXX clang++)
+if(TLV_CLANGXX)
+  set(TLV_FUZZ_BUILD_DIR ${CMAKE_BINARY_DIR}/fuzz)
+  ExternalProject_Add(fuzz
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}/tests/fuzz
+    BINARY_DIR ${TLV_FUZZ_BUILD_DIR}
+    CMAKE_ARGS -DCMAKE_CXX_COMPILER=${TLV_CLANGXX} -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND "")
+  add_executable(make_fuzz_seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/make_seeds.cpp)
+  target_link_libraries(make_fuzz_seeds PRIVATE tlv_writer)
+  set(TLV_FUZZ_SECONDS 60 CACHE STRING "How long the fuzz test runs")
+  add_test(NAME fuzz.package_reader
+           COMMAND ${CMAKE_SOURCE_DIR}/scripts/fuzz.sh ${TLV_FUZZ_BUILD_DIR}/fuzz_package
+                   $<TARGET_FILE:make_fuzz_seeds> ${CMAKE_BINARY_DIR}/fuzz-corpus ${TLV_FUZZ_SECONDS})
+else()
+  message(WARNING "clang++ not found: the fuzzer is not built")
+endif()
+add_subdirectory(examples/demo)

@@ -12,6 +12,7 @@ set(TLV_PURE_SOURCES
   package/package_checksum.cpp
   package/inflate_buffer.cpp
   package/settings_loader.cpp
+  install/message_forms.cpp
   uninstall/log_path.cpp
 )
 list(TRANSFORM TLV_PURE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -15,20 +15,6 @@ int ShowMessage(void* owner, const char* caption, const char* format, const char
   return MessageBoxA((HWND)owner, shown, caption, style);
 }
 
-int ShowMessage(void* owner, const char* caption, const char* format, const char* first,
-                const char* second, uint32_t style) {
-  return ShowMessage(owner, caption, format, first, second, nullptr, style);
-}
-
-int ShowMessage(void* owner, const char* caption, const char* format, const char* first,
-                uint32_t style) {
-  return ShowMessage(owner, caption, format, first, nullptr, nullptr, style);
-}
-
-void ShowStartupError(const char* text, const char* argument) {
-  ShowMessage(nullptr, kStartupCaption, text, argument, nullptr, nullptr, kIconError);
-}
-
 const char* SystemErrorText(uint32_t code) {
   char* system_text = nullptr;
   g_error_text[0] = '\0';

@@ -9,21 +9,20 @@ bool CreateColumnList() { return g_columns.Create(kColumnCount); }
 
 void DestroyColumnList() { g_columns.Destroy(); }
 
-static void SetColumn(int index, const char* text) { g_columns.Set(index, text ? text : ""); }
-
 void SplitColumns(const char* text, bool quoted) {
   char* copy = DuplicateText(text, 0);
   char* cursor = copy;  // null once the text is used up; every later column is then empty
   int column = 0;
   if (quoted) {
     NextToken(nullptr, "\"", &cursor);  // what stands before the opening quote
-    SetColumn(column++, NextToken(nullptr, "\"", &cursor));
+    g_columns.Set(column++, NextToken(nullptr, "\"", &cursor));
     NextToken(nullptr, ",", &cursor);  // what stands between the closing quote and the comma
   }
-  for (; column < kColumnCount; ++column) SetColumn(column, NextToken(nullptr, ",", &cursor));
+  for (; column < kColumnCount; ++column) g_columns.Set(column, NextToken(nullptr, ",", &cursor));
   FreeMemory(copy);
 }
 
+// A column that received no text is stored as null and read as "".
 const char* GetColumn(int index) {
   const char* column = g_columns.Get(index);
   return column ? column : "";

@@ -18,6 +18,7 @@ const char kRecordPastEnd[] =
     "The install package is damaged: a settings record runs past the end of the settings.";
 const char kNoTerminator[] =
     "The install package is damaged: its settings end before their last record.";
+const uint32_t kMostInflateRatio = 1033;
 const char kNoMemory[] = "Not enough memory to read the install package.";
 
 PackageFields ReadPackageFields(const uint8_t* dos_header) {
@@ -74,6 +75,11 @@ static bool InflateSettingsBlock(void* file, const PackageFields& fields, uint64
   uint64_t available = file_size - block - 4;
   uint32_t read_size = fields.settings_read_size;
   if (read_size > available) read_size = (uint32_t)available;
+
+  // Deflate cannot expand more than 1032 to 1, so a larger size is a damaged field: the buffer need not
+  // be larger than what the stream can give.
+  uint64_t most = (uint64_t)read_size * kMostInflateRatio;
+  if (uncompressed_size > most) uncompressed_size = (uint32_t)most;
 
   uint8_t* input = (uint8_t*)AllocateZeroed((size_t)read_size + 1);
   g_setup.settings_buffer = (uint8_t*)AllocateZeroed((size_t)uncompressed_size + 1);

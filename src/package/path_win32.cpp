@@ -47,7 +47,11 @@ char* FindNearestExistingFolder(const char* path, uint32_t* error) {
     }
     *slash = 0;
   }
+  // The cuts left the old text behind the terminator, so the added backslash needs one of its own.
   int length = TextLength(folder);
-  if (length && folder[length - 1] == ':') folder[length] = '\\';
+  if (length && folder[length - 1] == ':') {
+    folder[length] = '\\';
+    folder[length + 1] = 0;
+  }
   return folder;
 }

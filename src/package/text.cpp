@@ -5,18 +5,21 @@
 #include "chars.h"
 #include "memory.h"
 
-// Room for length characters and the terminator. Lengths are counted in 64 bits so that a huge
-// replacement cannot wrap the size on the 32-bit target; anything past 2 GiB is refused.
-static char* AllocateText(int64_t length) {
-  if (length < 0 || length >= 0x7FFFFFFF) return nullptr;
-  return (char*)AllocateZeroed((size_t)length + 1);
+const size_t kMaxTextLength = 0x7FFFFFFE;
+
+// Room for length characters and the terminator; anything past 2 GiB is refused.
+static char* AllocateText(size_t length) {
+  if (length > kMaxTextLength) return nullptr;
+  return (char*)AllocateZeroed(length + 1);
 }
 
 // Appends count bytes of text at out + *length when out is given; always advances *length, so the
-// same walk first measures a result and then fills it.
-static void PutText(char* out, int64_t* length, const char* text, int count) {
+// same walk first measures a result and then fills it. Once past the limit the length stops growing,
+// so it cannot wrap around on the 32-bit target.
+static void PutText(char* out, size_t* length, const char* text, int count) {
+  if (*length > kMaxTextLength) return;
   if (out && count) memcpy(out + *length, text, (size_t)count);
-  *length += count;
+  *length += (size_t)count;
 }
 
 static bool IsSameChar(char a, char b, bool exact) {
@@ -33,7 +36,7 @@ static bool StartsWith(const char* text, const char* pattern, bool exact) {
 char* DuplicateText(const char* text, int extra) {
   if (extra < 0) return nullptr;
   int length = TextLength(text);
-  char* copy = AllocateText((int64_t)length + extra);
+  char* copy = AllocateText((size_t)length + (size_t)extra);
   if (copy && length) memcpy(copy, text, (size_t)length);
   return copy;
 }
@@ -42,7 +45,7 @@ char* ConcatenateTexts(const char* a, const char* b, const char* c, const char* 
   const char* parts[] = {a, b, c, d, e};
   char* result = nullptr;
   for (;;) {
-    int64_t length = 0;
+    size_t length = 0;
     for (const char* part : parts) PutText(result, &length, part, TextLength(part));
     if (result) return result;
     result = AllocateText(length);
@@ -75,10 +78,10 @@ const char* FindLastChar(const char* text, char c, int limit, bool exact) {
 }
 
 // Walks text once, from left to right, so an inserted replacement is never searched again.
-static int64_t WriteReplaced(char* out, const char* text, const char* pattern,
+static size_t WriteReplaced(char* out, const char* text, const char* pattern,
                              const char* replacement, bool exact) {
   int pattern_length = TextLength(pattern);
-  int64_t length = 0;
+  size_t length = 0;
   for (;;) {
     const char* found = FindText(text, pattern, -1, exact);
     PutText(out, &length, text, found ? (int)(found - text) : TextLength(text));

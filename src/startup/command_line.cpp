@@ -28,3 +28,5 @@ void ParseCommandLine(const char* command_line) {
   UpperText(g_setup.command_line);
   g_setup.arg_count = SplitArguments(g_setup.command_line, g_setup.args, kArgumentSlots);
 }
+
+bool IsSilentRequest() { return g_setup.arg_count >= 2 && g_setup.args[1][0] == 'S'; }

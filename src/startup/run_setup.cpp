@@ -4,6 +4,7 @@
 
 #include "package/memory.h"
 #include "package/package_reader.h"
+#include "startup/command_line.h"
 #include "startup/init_steps.h"
 #include "startup/setup_state.h"
 #include "uninstall/log_path.h"
@@ -15,7 +16,7 @@ static void RunUninstallMode() {
 }
 
 static void RunInstallMode() {
-  if (g_setup.arg_count >= 2 && g_setup.args[1][0] == 'S') g_setup.silent = 1;
+  g_setup.silent = IsSilentRequest();
   if (!LoadSettingsBlock()) return;
 }
 

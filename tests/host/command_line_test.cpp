@@ -38,6 +38,23 @@ TEST(CommandLine, CutsTokensAtBlanksAndQuotes) {
   for (const Case& c : cases) EXPECT_EQ(Parse(c.line), c.args) << c.line;
 }
 
+TEST(CommandLine, AFirstArgumentBeginningWithSAsksForSilence) {
+  struct Case {
+    const char* line;
+    bool silent;
+  } cases[] = {
+      {"setup.exe s", true},          {"setup.exe silent", true}, {"setup.exe SILENT", true},
+      {"setup.exe /S", false},        {"setup.exe", false},       {"setup.exe x s", false},
+      {"\"setup.exe\" Sx y z", true},
+  };
+  for (const Case& c : cases) {
+    g_setup = SetupState();
+    ParseCommandLine(c.line);
+    EXPECT_EQ(IsSilentRequest(), c.silent) << c.line;
+    free(g_setup.command_line);
+  }
+}
+
 TEST(LogPath, FirstArgumentNamesTheLogOnlyWhenLongEnough) {
   struct Case {
     const char* line;

@@ -87,13 +87,20 @@ TEST(PackageReader, ReadsEveryRecordOfAGoodPackage) {
   EXPECT_EQ(result.records, 3);
 }
 
-TEST(PackageReader, ReadSizeBeyondTheFileIsHarmless) {
-  tlv::Bytes program = MakeProgram(ThreeRecords());
-  tlv::PatchU32(program, 28, 0x7FFFFFFF);
-  tlv::UpdateChecksum(program);
-  LoadResult result = Load(program);
-  EXPECT_TRUE(result.ok);
-  EXPECT_EQ(result.records, 3);
+// Builders may store more than the stream's length as the read size, and an uncompressed size far beyond
+// what the stream can give must not make the reader ask for gigabytes.
+TEST(PackageReader, OversizedSizeFieldsAreHarmless) {
+  tlv::SetupProgramResult written = tlv::WriteSetupProgram(
+      {FakeStub(), {}, ThreeRecords().Finish().bytes, tlv::StreamEnding::SyncFlush, std::nullopt});
+  for (int field : {0, 1}) {
+    tlv::Bytes program = written.bytes;
+    if (field == 0) tlv::PatchU32(program, 28, 0x7FFFFFFF);
+    if (field == 1) tlv::PatchU32(program, written.layout.settingsStreamOffset - 4, 0xFFFFFFF0);
+    tlv::UpdateChecksum(program);
+    LoadResult result = Load(program);
+    EXPECT_TRUE(result.ok) << field;
+    EXPECT_EQ(result.records, 3) << field;
+  }
 }
 
 // Every damaged layout ends the run with one message and hands no record to the loader.
@@ -121,7 +128,9 @@ TEST(PackageReader, DamagedLayoutsAreReportedAndLoadNothing) {
     LoadResult result = Load(program);
     EXPECT_FALSE(result.ok) << c.what;
     EXPECT_EQ(result.messages, std::vector<std::string>{c.message}) << c.what;
-    if (c.message != kDamaged) EXPECT_EQ(result.records, 0) << c.what;
+    if (c.message != kDamaged) {
+      EXPECT_EQ(result.records, 0) << c.what;
+    }
   }
 }
 
@@ -170,7 +179,9 @@ TEST(PackageChecksum, CoversEveryByteFromOffset40InFullPieces) {
     std::vector<uint8_t> data(size);
     for (size_t i = 0; i < size; ++i) data[i] = (uint8_t)(i * 31 + 7);
     uint32_t expected = adler32(1, data.data() + 40, (uInt)(size - 40));
-    if (size == 40) EXPECT_EQ(expected, 1u);
+    if (size == 40) {
+      EXPECT_EQ(expected, 1u);
+    }
     MemoryFile file{data.data(), data.size()};
     RecordedBoxes().clear();
     EXPECT_TRUE(VerifyPackageChecksum(&file, expected)) << size;

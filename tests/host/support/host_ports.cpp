@@ -57,20 +57,6 @@ int ShowMessage(void* owner, const char* caption, const char* format, const char
   return 1;
 }
 
-int ShowMessage(void* owner, const char* caption, const char* format, const char* first,
-                const char* second, uint32_t style) {
-  return ShowMessage(owner, caption, format, first, second, nullptr, style);
-}
-
-int ShowMessage(void* owner, const char* caption, const char* format, const char* first,
-                uint32_t style) {
-  return ShowMessage(owner, caption, format, first, nullptr, nullptr, style);
-}
-
-void ShowStartupError(const char* text, const char* argument) {
-  ShowMessage(nullptr, kStartupCaption, text, argument, nullptr, nullptr, kIconError);
-}
-
 static uint32_t g_progress_position;
 
 std::vector<uint32_t>& RecordedProgress() {

@@ -14,6 +14,7 @@ struct RecordedBox {
 
 // An in-memory file that ReadFileAt and GetFileSize64 serve when its address is used as the handle.
 struct MemoryFile {
+  MemoryFile(const uint8_t* bytes, size_t length) : data(bytes), size(length) {}
   const uint8_t* data;
   size_t size;
   bool fail_size = false;     // GetFileSize64 fails

@@ -12,12 +12,13 @@
 //
 // Bad input shows a box captioned "box_probe error" and exits with 255.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <vector>
+
+#include "command_line.h"
 
 namespace {
 
@@ -105,30 +106,12 @@ int ShowWindowsVersion() {
   return MessageBoxW(nullptr, text.c_str(), L"Windows version", MB_OK);
 }
 
-// Quotes one argument so that CommandLineToArgvW gives it back unchanged.
-std::wstring QuoteArgument(const std::wstring& argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(backslashes * 2, L'\\');
-  quoted += L'"';
-  return quoted;
-}
-
 int SpawnSelf(const std::vector<std::wstring>& items) {
   wchar_t own_path[MAX_PATH];
   if (!GetModuleFileNameW(nullptr, own_path, MAX_PATH)) return ShowError(L"GetModuleFileNameW failed");
-  std::wstring command_line = QuoteArgument(own_path);
-  for (const std::wstring& item : items) command_line += L" " + QuoteArgument(item);
+  std::vector<std::wstring> command = {own_path};
+  command.insert(command.end(), items.begin(), items.end());
+  std::wstring command_line = BuildCommandLine(command);
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
@@ -139,16 +122,6 @@ int SpawnSelf(const std::vector<std::wstring>& items) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return 0;
-}
-
-std::vector<std::wstring> ReadArguments() {
-  std::vector<std::wstring> arguments;
-  int count = 0;
-  wchar_t** list = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (list == nullptr) return arguments;
-  for (int i = 1; i < count; ++i) arguments.push_back(list[i]);
-  LocalFree(list);
-  return arguments;
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+// Fuzzes the package reader: the input is a whole setup program, read through the same code the stub
+// runs (headers, layout checks, inflating the settings, the record walk, the checksum).
+#include <cstdint>
+#include <cstdlib>
+
+#include "host_ports.h"
+#include "package/package_reader.h"
+#include "startup/setup_state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  g_setup = SetupState();
+  ResetSetupState();
+  RecordedBoxes().clear();
+  MemoryFile file{data, size};
+  g_setup.own_file = &file;
+  bool loaded = LoadSettingsBlock();
+  // A package that loads handed the loader only records that lie inside the inflated buffer.
+  if (loaded && g_setup.settings_size == 0) abort();
+  if (!loaded && RecordedBoxes().size() != 1) abort();  // every refusal says why, once
+  free(g_setup.settings_buffer);
+  return 0;
+}

@@ -1,0 +1,141 @@
+#include "box_answering.h"
+
+#include <algorithm>
+#include <string>
+
+#include "watcher_records.h"
+
+namespace {
+
+const int kMessageTextId = 0xFFFF;  // the static that holds a message box's text
+const UINT kTextTimeoutMs = 2000;
+
+struct PushButton {
+  int id;
+  HWND window;
+};
+
+struct BoxSearch {
+  DWORD own_process_id;
+  std::vector<HWND> boxes;
+};
+
+bool HasClass(HWND window, const wchar_t* class_name) {
+  wchar_t actual[64];
+  if (!GetClassNameW(window, actual, 64)) return false;
+  return lstrcmpiW(actual, class_name) == 0;
+}
+
+BOOL CALLBACK CollectBox(HWND window, LPARAM parameter) {
+  BoxSearch* search = reinterpret_cast<BoxSearch*>(parameter);
+  if (!IsWindowVisible(window) || !HasClass(window, L"#32770")) return TRUE;
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  if (process_id != search->own_process_id) search->boxes.push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> FindOpenBoxes(DWORD own_process_id) {
+  BoxSearch search = {own_process_id, {}};
+  EnumWindows(CollectBox, reinterpret_cast<LPARAM>(&search));
+  return search.boxes;
+}
+
+// Asks the owning thread for the text, which works across processes; a window that does not answer in
+// time reads as empty rather than stalling the watcher.
+std::wstring ReadWindowText(HWND window) {
+  if (window == nullptr) return std::wstring();
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kTextTimeoutMs, &length)) {
+    return std::wstring();
+  }
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]),
+                           SMTO_ABORTIFHUNG, kTextTimeoutMs, &copied)) {
+    return std::wstring();
+  }
+  text.resize(std::min<size_t>(copied, length));
+  return text;
+}
+
+BOOL CALLBACK CollectPushButton(HWND window, LPARAM parameter) {
+  std::vector<PushButton>* buttons = reinterpret_cast<std::vector<PushButton>*>(parameter);
+  if (!IsWindowVisible(window) || !HasClass(window, L"Button")) return TRUE;
+  LONG type = GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK;
+  if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) return TRUE;
+  buttons->push_back({GetDlgCtrlID(window), window});
+  return TRUE;
+}
+
+std::vector<PushButton> FindPushButtons(HWND box) {
+  std::vector<PushButton> buttons;
+  EnumChildWindows(box, CollectPushButton, reinterpret_cast<LPARAM>(&buttons));
+  std::sort(buttons.begin(), buttons.end(), [](const PushButton& a, const PushButton& b) { return a.id < b.id; });
+  return buttons;
+}
+
+const PushButton* FindButton(const std::vector<PushButton>& buttons, int id) {
+  for (const PushButton& button : buttons) {
+    if (button.id == id) return &button;
+  }
+  return nullptr;
+}
+
+// What a cautious user presses: the way out, else the refusal, else the acknowledgement.
+const PushButton* ChooseDefaultButton(const std::vector<PushButton>& buttons) {
+  for (int id : {IDCANCEL, IDNO, IDOK}) {
+    if (const PushButton* button = FindButton(buttons, id)) return button;
+  }
+  return buttons.empty() ? nullptr : &buttons.front();
+}
+
+const PushButton* ChooseButton(const std::vector<PushButton>& buttons, const std::wstring& caption,
+                               std::deque<int>* answers) {
+  if (answers->empty()) return ChooseDefaultButton(buttons);
+  int wanted = answers->front();
+  answers->pop_front();
+  if (const PushButton* button = FindButton(buttons, wanted)) return button;
+  WriteRecord(FormatErrorRecord(L"answer " + std::to_wstring(wanted) + L" is not a button of the box \"" +
+                                caption + L"\"; pressing the default"));
+  return ChooseDefaultButton(buttons);
+}
+
+// A posted click, because a sent message would not return while the box's owner sits in its modal loop.
+void AnswerBox(HWND box, std::deque<int>* answers) {
+  ObservedBox observed;
+  observed.caption = ReadWindowText(box);
+  observed.text = ReadWindowText(GetDlgItem(box, kMessageTextId));
+  std::vector<PushButton> buttons = FindPushButtons(box);
+  for (const PushButton& button : buttons) observed.buttons.push_back(button.id);
+  const PushButton* choice = ChooseButton(buttons, observed.caption, answers);
+  if (choice != nullptr) {
+    observed.pressed = choice->id;
+    PostMessageW(choice->window, BM_CLICK, 0, 0);
+  } else {
+    PostMessageW(box, WM_CLOSE, 0, 0);
+  }
+  WriteRecord(FormatBoxRecord(observed));
+}
+
+bool Contains(const std::vector<HWND>& windows, HWND window) {
+  return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+}  // namespace
+
+int AnswerNewBoxes(BoxAnswering* answering) {
+  std::vector<HWND> open = FindOpenBoxes(answering->own_process_id);
+  // Forget closed boxes, so that a later box that happens to get a recycled handle still counts as new.
+  std::vector<HWND> still_open;
+  for (HWND box : answering->seen) {
+    if (Contains(open, box)) still_open.push_back(box);
+  }
+  answering->seen = still_open;
+  for (HWND box : open) {
+    if (Contains(answering->seen, box)) continue;
+    AnswerBox(box, &answering->answers);
+    answering->seen.push_back(box);
+  }
+  return static_cast<int>(open.size());
+}

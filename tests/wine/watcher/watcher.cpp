@@ -1,0 +1,175 @@
+// Runs a program as a user would and answers the dialog boxes it shows, reporting each on stdout.
+//
+//   watcher.exe [--answer ID]... [--timeout MS] -- PROGRAM [ARGS...]
+//
+// PROGRAM starts in its own folder. Every visible top-level dialog box of another process is recorded once
+// and answered with the next --answer button id, or when none is left with Cancel, else No, else OK (else
+// the lowest button id). The watcher ends when PROGRAM and every process started from it have ended, or at
+// the timeout (default 60000 ms), when it kills them. Records: see watcher_records.h.
+// Exit code: 0 after EXIT, 3 after TIMEOUT, 2 for bad usage or a program that cannot start.
+#include <windows.h>
+
+#include <cwchar>
+#include <cwctype>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "box_answering.h"
+#include "command_line.h"
+#include "watcher_records.h"
+
+namespace {
+
+const DWORD kDefaultTimeoutMs = 60000;
+const DWORD kPollIntervalMs = 20;
+const int kExitFinished = 0;
+const int kExitUsage = 2;
+const int kExitTimeout = 3;
+
+struct Options {
+  std::deque<int> answers;
+  DWORD timeout_ms = kDefaultTimeoutMs;
+  std::vector<std::wstring> command;  // PROGRAM and its arguments
+};
+
+struct StartedProgram {
+  HANDLE process = nullptr;
+  HANDLE job = nullptr;  // null when Wine or Windows refused a job: then only PROGRAM itself is followed
+};
+
+int FailUsage(const std::wstring& message) {
+  WriteRecord(FormatErrorRecord(message));
+  const char usage[] = "usage: watcher.exe [--answer ID]... [--timeout MS] -- PROGRAM [ARGS...]\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), usage, sizeof(usage) - 1, &written, nullptr);
+  return kExitUsage;
+}
+
+bool ParsePositiveNumber(const std::wstring& text, unsigned long* number) {
+  if (text.empty() || !std::iswdigit(text[0])) return false;
+  wchar_t* end = nullptr;
+  *number = std::wcstoul(text.c_str(), &end, 10);
+  return *end == L'\0' && *number > 0 && *number <= 0x7fffffffUL;
+}
+
+// Returns an empty message on success.
+std::wstring ParseOptions(const std::vector<std::wstring>& arguments, Options* options) {
+  size_t i = 0;
+  for (; i < arguments.size() && arguments[i] != L"--"; ++i) {
+    const std::wstring& name = arguments[i];
+    if (name != L"--answer" && name != L"--timeout") return L"unknown option '" + name + L"'";
+    if (i + 1 == arguments.size()) return L"option " + name + L" needs a number";
+    unsigned long number = 0;
+    if (!ParsePositiveNumber(arguments[++i], &number)) {
+      return L"option " + name + L" needs a positive number, not '" + arguments[i] + L"'";
+    }
+    if (name == L"--answer") {
+      options->answers.push_back(static_cast<int>(number));
+    } else {
+      options->timeout_ms = number;
+    }
+  }
+  if (i == arguments.size()) return L"missing '--' before the program";
+  options->command.assign(arguments.begin() + i + 1, arguments.end());
+  if (options->command.empty() || options->command[0].empty()) return L"missing the program after '--'";
+  return std::wstring();
+}
+
+// The folder of PROGRAM when it is given with a path, as a user starting it from a folder window gets.
+std::wstring FindProgramFolder(const std::wstring& program) {
+  if (program.find_first_of(L"\\/") == std::wstring::npos) return std::wstring();
+  wchar_t full[MAX_PATH];
+  wchar_t* name = nullptr;
+  DWORD length = GetFullPathNameW(program.c_str(), MAX_PATH, full, &name);
+  if (length == 0 || length >= MAX_PATH || name == nullptr) return std::wstring();
+  return std::wstring(full, name - full);
+}
+
+HANDLE CreateKillOnCloseJob() {
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  if (job == nullptr) return nullptr;
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+  return job;
+}
+
+// Started suspended and put in a job before it runs, so that every process it starts is followed too.
+bool StartProgram(const std::vector<std::wstring>& command, StartedProgram* started, std::wstring* error) {
+  std::wstring command_line = BuildCommandLine(command);
+  std::wstring folder = FindProgramFolder(command[0]);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+    *error = L"cannot start '" + command[0] + L"': error " + std::to_wstring(GetLastError());
+    return false;
+  }
+  started->process = process.hProcess;
+  started->job = CreateKillOnCloseJob();
+  if (started->job != nullptr && !AssignProcessToJobObject(started->job, process.hProcess)) {
+    CloseHandle(started->job);
+    started->job = nullptr;
+  }
+  ResumeThread(process.hThread);
+  CloseHandle(process.hThread);
+  return true;
+}
+
+bool HasEnded(HANDLE process) { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }
+
+bool HaveAllEnded(const StartedProgram& started, int open_boxes) {
+  if (!HasEnded(started.process)) return false;
+  if (started.job == nullptr) return open_boxes == 0;
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
+  if (!QueryInformationJobObject(started.job, JobObjectBasicAccountingInformation, &accounting,
+                                 sizeof(accounting), nullptr)) {
+    return open_boxes == 0;
+  }
+  return accounting.ActiveProcesses == 0;
+}
+
+void KillAll(const StartedProgram& started) {
+  if (started.job != nullptr) TerminateJobObject(started.job, 1);
+  TerminateProcess(started.process, 1);
+  WaitForSingleObject(started.process, 5000);
+}
+
+}  // namespace
+
+int main() {
+  Options options;
+  std::wstring error = ParseOptions(ReadArguments(), &options);
+  if (!error.empty()) return FailUsage(error);
+
+  BoxAnswering answering;
+  answering.own_process_id = GetCurrentProcessId();
+  answering.answers = options.answers;
+  // Brings up the desktop now: if the program did it, the desktop's process would join the program's job
+  // and keep it alive forever.
+  GetDesktopWindow();
+
+  StartedProgram started;
+  if (!StartProgram(options.command, &started, &error)) {
+    WriteRecord(FormatErrorRecord(error));
+    return kExitUsage;
+  }
+
+  DWORD start = GetTickCount();
+  for (;;) {
+    int open_boxes = AnswerNewBoxes(&answering);
+    if (HaveAllEnded(started, open_boxes)) break;
+    if (GetTickCount() - start >= options.timeout_ms) {
+      KillAll(started);
+      WriteRecord(FormatTimeoutRecord());
+      return kExitTimeout;
+    }
+    Sleep(kPollIntervalMs);
+  }
+  DWORD exit_code = 0;
+  GetExitCodeProcess(started.process, &exit_code);
+  WriteRecord(FormatExitRecord(exit_code));
+  return kExitFinished;
+}
