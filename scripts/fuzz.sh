@@ -2,7 +2,7 @@
 # Runs the package-reader fuzzer for a bounded time, starting from the writer's seed corpus.
 # usage: fuzz.sh FUZZER SEED_MAKER CORPUS_DIR SECONDS
 set -euo pipefail
-fuzzer="$1"; seeds="$2"; corpus="$3"; seconds="$4"
+fuzzer="$(realpath "$1")"; seeds="$(realpath "$2")"; corpus="$(realpath -m "$3")"; seconds="$4"
 mkdir -p "$corpus"
 "$seeds" "$corpus"
 cd "$(dirname "$corpus")"

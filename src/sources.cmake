@@ -13,6 +13,7 @@ set(TLV_PURE_SOURCES
   package/inflate_buffer.cpp
   package/settings_loader.cpp
   install/message_forms.cpp
+  package/folder_macros.cpp
   uninstall/log_path.cpp
 )
 list(TRANSFORM TLV_PURE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
@@ -31,6 +32,7 @@ set(TLV_WIN32_SOURCES
   ui/progress_bar.cpp
   system/library_loader.cpp
   system/windows_version.cpp
+  system/system_measure.cpp
 )
 list(TRANSFORM TLV_WIN32_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 

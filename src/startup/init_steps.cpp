@@ -5,12 +5,14 @@
 
 #include "install/message_box.h"
 #include "package/columns.h"
+#include "package/folder_macros.h"
 #include "package/memory.h"
 #include "package/path.h"
 #include "package/text.h"
 #include "startup/command_line.h"
 #include "startup/setup_state.h"
 #include "system/library_loader.h"
+#include "system/system_measure.h"
 #include "system/windows_version.h"
 
 const int kModulePathSize = 32767;
@@ -61,7 +63,9 @@ static bool InitializeProcess() {
   }
   OpenThreadTokenOfSelf();
   g_setup.language_names.Create(5);
+  ResolveFolderMacros();
   g_setup.last_page = -1;
+  MeasureSystem();
   return true;
 }
 

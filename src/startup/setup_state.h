@@ -67,6 +67,23 @@ struct SetupState {
   PointerArray* language_list;
   StringList language_names;  // English language name by primary language id
 
+  // --- filled by the settings loader, string tables and variables ---
+  char* setup_caption;        // "%s Setup" with the full product name; caption of every install message
+  char* full_product_name;
+  char* short_product_name;
+  char* requirement_os;       // minimum Windows keyword ("" or null: none)
+  char* requirement_directx;
+  char* requirement_browser;
+  char* requirement_access;
+  uint8_t requirement_admin;  // non-zero: administrator rights on NT-family systems
+
+  // --- measured by system detection at start-up ---
+  int32_t os_level;       // Windows version code
+  int32_t browser_level;
+  int32_t directx_version;
+  int32_t access_level;
+  int32_t is_administrator;
+
   PackageHeader package_header;
   uint8_t* settings_buffer;      // the inflated record stream, kept for the whole run
   uint32_t settings_size;        // bytes the inflater produced
