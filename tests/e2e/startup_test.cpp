@@ -1,0 +1,167 @@
+// The stub as a user meets it: setup programs made by the package writer, run under Wine, with every
+// message box recorded by the watcher. Start-up, the run-mode decision and the package checks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "package_writer.h"
+#include "settings_stream.h"
+#include "wine_session.h"
+
+namespace tlv_e2e {
+namespace {
+
+const char kLogBanner[] = "=== Tolvane log file ===";
+const char kDamaged[] = "The setup file is damaged!";
+const char kNoPackage[] = "The setup file holds no install package.";
+const char kSettingsOutside[] = "The install package is damaged: its settings lie outside the setup file.";
+const char kRecordPastEnd[] =
+    "The install package is damaged: a settings record runs past the end of the settings.";
+const char kNoTerminator[] = "The install package is damaged: its settings end before their last record.";
+const char kFolder[] = "C:\\Downloads";
+
+tlv::Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return tlv::Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const tlv::Bytes& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  WriteFile(path, tlv::Bytes(text.begin(), text.end()));
+}
+
+tlv::SetupProgramResult MakeSetup(tlv::Terminator terminator = tlv::Terminator::Write) {
+  tlv::SetupProgramContents contents;
+  contents.stub = ReadFile(TLV_STUB_PATH);
+  tlv::SettingsStream settings;
+  tlv::ProductRecord product;
+  product.shortName = "Demo";
+  product.fullName = "Demo 1.0";
+  settings.AddProduct(product);
+  settings.AddVariable("InstallPath", "<ProgramFiles>\\Demo");
+  settings.AddRawRecord(3, {'h', 'i', 0});
+  contents.settingsStream = settings.Finish(terminator).bytes;
+  tlv::FileGroup group;
+  group.destination = "%InstallPath%";
+  group.entries.push_back(tlv::MakeFileEntry("readme.txt", 0, tlv::Bytes(5000, 'r')));
+  contents.fileGroups.push_back(group);
+  tlv::SetupProgramResult result = tlv::WriteSetupProgram(contents);
+  EXPECT_TRUE(result.ok()) << result.error;
+  return result;
+}
+
+// The one box a refused program shows: the fixed start-up caption, the error icon's OK button.
+void ExpectOnlyBox(const WatchResult& result, const std::string& text, const std::string& what) {
+  ASSERT_EQ(result.boxes.size(), 1u) << what << "\n" << result;
+  EXPECT_EQ(result.boxes[0].caption, "Tolvane") << what;
+  EXPECT_EQ(result.boxes[0].text, text) << what;
+  EXPECT_EQ(result.boxes[0].buttons, std::vector<int>{1}) << what;
+  EXPECT_EQ(result.exit_code, 0u) << what << "\n" << result;
+}
+
+void ExpectQuietRun(const WatchResult& result, const std::string& what) {
+  EXPECT_TRUE(result.boxes.empty()) << what << "\n" << result;
+  EXPECT_EQ(result.exit_code, 0u) << what << "\n" << result;
+  EXPECT_FALSE(result.timed_out) << what;
+}
+
+class StartupTest : public testing::Test {
+ protected:
+  std::string Place(const tlv::Bytes& program, const std::string& name) {
+    WriteFile(session_.ToHostPath(std::string(kFolder) + "\\" + name), program);
+    return std::string(kFolder) + "\\" + name;
+  }
+  WineSession session_;
+};
+
+TEST_F(StartupTest, AGoodPackageLoadsQuietlyWhateverTheCommandLine) {
+  std::string setup = Place(MakeSetup().bytes, "setup.exe");
+  const std::vector<std::vector<std::string>> command_lines = {
+      {}, {"s"}, {"silent"}, {"/S"}, {"a.log"},  // a short .log is no log path
+      {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"},
+  };
+  for (const auto& arguments : command_lines) {
+    std::string what = "arguments:";
+    for (const std::string& a : arguments) what += " " + a;
+    ExpectQuietRun(session_.Run(setup, arguments), what);
+  }
+}
+
+TEST_F(StartupTest, EveryDamagedPackageShowsItsMessageAndEndsWithExitCodeZero) {
+  const tlv::SetupProgramResult good = MakeSetup();
+  const uint32_t package = good.layout.packageOffset;
+  struct Case {
+    const char* what;
+    std::function<tlv::Bytes()> make;
+    const char* message;
+  } cases[] = {
+      {"a flipped byte", [&] { tlv::Bytes p = good.bytes; p[package + 20] ^= 1; return p; }, kDamaged},
+      {"the bare stub", [&] { return ReadFile(TLV_STUB_PATH); }, kNoPackage},
+      {"settings offset past the end",
+       [&] { tlv::Bytes p = good.bytes; tlv::PatchU32(p, package + 4, 0x00FFFFFF); return p; }, kSettingsOutside},
+      {"no terminator", [] { return MakeSetup(tlv::Terminator::Omit).bytes; }, kNoTerminator},
+      {"record runs past the end",
+       [&] {
+         tlv::SetupProgramContents c;
+         c.stub = ReadFile(TLV_STUB_PATH);
+         tlv::SettingsStream s;
+         s.AddRawRecord(4, {'x'});
+         c.settingsStream = s.Finish().bytes;
+         tlv::PatchU32(c.settingsStream, 4, 1000);
+         return tlv::WriteSetupProgram(c).bytes;
+       },
+       kRecordPastEnd},
+  };
+  for (const Case& c : cases) {
+    tlv::Bytes program = c.make();
+    if (c.message != kDamaged && c.message != kNoPackage) tlv::UpdateChecksum(program);
+    std::string setup = Place(program, "setup.exe");
+    ExpectOnlyBox(session_.Run(setup, {"s"}), c.message, c.what);
+  }
+}
+
+// A program beside a log that begins with the banner is an uninstaller, whatever its name: it does not
+// look at its package at all (here it has none, which an installer would report).
+TEST_F(StartupTest, AProgramBesideAnInstallLogRunsAsTheUninstaller) {
+  const tlv::Bytes stub = ReadFile(TLV_STUB_PATH);
+  std::string program = Place(stub, "Remove Demo.exe");
+  ExpectOnlyBox(session_.Run(program), kNoPackage, "no log yet");
+
+  std::string log = session_.ToHostPath(std::string(kFolder) + "\\Remove Demo.log");
+  WriteText(log, std::string(kLogBanner) + "\nDemo 1.0\nDemo\n0,0,0,0,0,Tahoma,0,Tahoma,0\n");
+  ExpectQuietRun(session_.Run(program), "banner log beside it");
+  ExpectQuietRun(session_.Run(program, {"s"}), "the first argument is not tested for silence");
+
+  WriteText(log, "=== tolvane LOG file ===\nDemo\n");  // the test ignores letter case
+  ExpectQuietRun(session_.Run(program), "banner in other letter case");
+
+  WriteText(log, "Some other text file\n");
+  ExpectOnlyBox(session_.Run(program), kNoPackage, "a log without the banner");
+
+  // A log named on the command line (eight characters or more) counts instead of the one beside it.
+  WriteText(session_.ToHostPath("C:\\Logs\\product.log"), std::string(kLogBanner) + "\n");
+  ExpectQuietRun(session_.Run(program, {"C:\\Logs\\product.log"}), "log named on the command line");
+}
+
+// Windows 95 lacks the access-check functions: start-up must not ask for them there.
+TEST(StartupOnOldWindows, Windows95StartsAndReadsThePackage) {
+  WineSession session("win95");
+  WriteFile(session.ToHostPath("C:\\setup.exe"), ReadFile(TLV_STUB_PATH));
+  ExpectOnlyBox(session.Run("C:\\setup.exe"), kNoPackage, "bare stub on Windows 95");
+  tlv::Bytes damaged = MakeSetup().bytes;
+  damaged[damaged.size() - 1] ^= 0x80;
+  WriteFile(session.ToHostPath("C:\\damaged.exe"), damaged);
+  ExpectOnlyBox(session.Run("C:\\damaged.exe", {"s"}), kDamaged, "damaged on Windows 95");
+}
+
+}  // namespace
+}  // namespace tlv_e2e
