@@ -32,6 +32,7 @@ ExternalProject_Add(windows
 # A prepared Wine prefix; every test run copies it into a fresh prefix of its own.
 set(TLV_WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wine-template)
 add_custom_command(OUTPUT ${TLV_WINE_TEMPLATE}/.tlv-template-complete
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${TLV_WINE_TEMPLATE}
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-template.sh ${TLV_WINE_TEMPLATE}
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/wine-template.sh
   COMMENT "Preparing the Wine prefix template")

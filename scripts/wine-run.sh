@@ -37,6 +37,8 @@ fi
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/tlv-prefix.XXXXXX") || exit 2
 export WINEPREFIX=$prefix
 export WINEARCH=win32
+# The same locale everywhere: command lines and file names in UTF-8, ANSI code page 1252.
+export LC_ALL=C.UTF-8
 export WINEDEBUG=${WINEDEBUG:--all}
 
 stop_and_clean() {
@@ -49,7 +51,9 @@ stop_and_clean() {
   fi
 }
 trap stop_and_clean EXIT
-trap 'exit 130' INT TERM
+# The cleanup also ends the program: killing the server takes every process of the prefix with it.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 if ! cp -a -- "$template/." "$prefix/"; then
   echo "wine-run: could not copy the template $template to $prefix" >&2
@@ -57,15 +61,19 @@ if ! cp -a -- "$template/." "$prefix/"; then
 fi
 rm -f -- "$prefix/.tlv-template-complete"
 
-# Detached, so that neither the server nor Wine's background programs keep ctest's output pipe open.
-setsid wineserver -p </dev/null >/dev/null 2>&1
+# Detached, so that neither the server nor Wine's background programs keep ctest's output pipe open. It
+# lingers a minute at most after its last program, should this script be killed before its cleanup.
+setsid wineserver -p60 </dev/null >/dev/null 2>&1
 setsid -w wine wineboot </dev/null >/dev/null 2>&1
 
 if [ -n "${TLV_WINE_VERSION:-}" ]; then
-  if ! wine reg add 'HKCU\Software\Wine' /v Version /d "$TLV_WINE_VERSION" /f </dev/null >/dev/null 2>&1; then
+  if ! setsid -w wine reg add 'HKCU\Software\Wine' /v Version /d "$TLV_WINE_VERSION" /f </dev/null >/dev/null 2>&1; then
     echo "wine-run: could not set the Windows version '$TLV_WINE_VERSION'" >&2
     exit 2
   fi
 fi
 
-wine "$program" "$@"
+# In the background and waited for, so that a signal (a ctest timeout) is handled at once, not only when
+# the program ends by itself.
+wine "$program" "$@" &
+wait $!

@@ -36,6 +36,8 @@ work=$(mktemp -d "$target.partial.XXXXXX")
 
 export WINEPREFIX=$work
 export WINEARCH=win32
+# The same locale everywhere: command lines and file names in UTF-8, ANSI code page 1252.
+export LC_ALL=C.UTF-8
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
@@ -60,6 +62,7 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\Drivers]
 "Graphics"="null"
+"Audio"=""
 
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000

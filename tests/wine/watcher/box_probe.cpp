@@ -106,6 +106,10 @@ int ShowWindowsVersion() {
   return MessageBoxW(nullptr, text.c_str(), L"Windows version", MB_OK);
 }
 
+[[noreturn]] void HangForever() {
+  for (;;) Sleep(INFINITE);
+}
+
 int SpawnSelf(const std::vector<std::wstring>& items) {
   wchar_t own_path[MAX_PATH];
   if (!GetModuleFileNameW(nullptr, own_path, MAX_PATH)) return ShowError(L"GetModuleFileNameW failed");
@@ -134,9 +138,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (item == L"--spawn") {
       return SpawnSelf(std::vector<std::wstring>(arguments.begin() + i + 1, arguments.end()));
     }
-    if (item == L"--hang") {
-      Sleep(INFINITE);
-    }
+    if (item == L"--hang") HangForever();
     int pressed = item == L"--show-windows-version" ? ShowWindowsVersion() : ShowRequestedBox(item);
     if (pressed < 0) return ShowError(L"bad argument: " + item);
     last_pressed = pressed;

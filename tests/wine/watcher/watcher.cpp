@@ -147,8 +147,8 @@ int main() {
   BoxAnswering answering;
   answering.own_process_id = GetCurrentProcessId();
   answering.answers = options.answers;
-  // Brings up the desktop now: if the program did it, the desktop's process would join the program's job
-  // and keep it alive forever.
+  // Brings up Wine's desktop process now, from here: started on behalf of the program, it could land in
+  // the program's job and keep it alive to the timeout.
   GetDesktopWindow();
 
   StartedProgram started;

@@ -1,0 +1,31 @@
+// Running Wine's command-line tools from a test without letting them hold the test's output open.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace tlv_e2e {
+
+struct HostCommand {
+  std::vector<std::string> arguments;   // the program (searched in PATH) and its arguments
+  std::vector<std::string> environment; // complete, NAME=value
+  std::string output_path;              // stdout goes here; empty: /dev/null
+  std::string error_path;               // stderr goes here; empty: /dev/null
+};
+
+struct HostCommandResult {
+  bool started = false;
+  bool killed = false;    // still running at the deadline
+  int exit_status = -1;   // the exit code, or 128 + signal
+  std::string problem;    // why it did not start
+};
+
+// Runs the command in a session of its own, stdin from /dev/null, and waits at most `deadline` for it;
+// then it kills the command's whole process group.
+HostCommandResult RunHostCommand(const HostCommand& command, std::chrono::milliseconds deadline);
+
+// This process's environment with NAME=value entries replaced or added.
+std::vector<std::string> ReplaceEnvironment(const std::vector<std::string>& settings);
+
+}  // namespace tlv_e2e

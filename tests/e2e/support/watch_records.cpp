@@ -1,0 +1,143 @@
+#include "watch_records.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace tlv_e2e {
+namespace {
+
+std::vector<std::string> SplitText(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string::size_type start = 0;
+  for (;;) {
+    std::string::size_type end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return parts;
+    start = end + 1;
+  }
+}
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool UnescapeField(const std::string& field, std::string* text) {
+  text->clear();
+  for (std::string::size_type i = 0; i < field.size(); ++i) {
+    if (field[i] != '\\') {
+      *text += field[i];
+      continue;
+    }
+    if (++i == field.size()) return false;
+    switch (field[i]) {
+      case '\\': *text += '\\'; break;
+      case 't': *text += '\t'; break;
+      case 'n': *text += '\n'; break;
+      case 'r': *text += '\r'; break;
+      case 'x': {
+        if (i + 2 >= field.size()) return false;
+        int high = HexDigitValue(field[i + 1]);
+        int low = HexDigitValue(field[i + 2]);
+        if (high < 0 || low < 0) return false;
+        *text += static_cast<char>(high * 16 + low);
+        i += 2;
+        break;
+      }
+      default: return false;
+    }
+  }
+  return true;
+}
+
+bool ParseNumber(const std::string& text, unsigned long long* number) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  *number = std::strtoull(text.c_str(), nullptr, 10);
+  return true;
+}
+
+bool ParseKeyedNumber(const std::string& field, const std::string& key, int* number) {
+  unsigned long long value = 0;
+  if (field.compare(0, key.size(), key) != 0 || !ParseNumber(field.substr(key.size()), &value)) return false;
+  *number = static_cast<int>(value);
+  return true;
+}
+
+bool ParseButtons(const std::string& field, std::vector<int>* buttons) {
+  const std::string key = "buttons=";
+  if (field.compare(0, key.size(), key) != 0) return false;
+  std::string list = field.substr(key.size());
+  if (list.empty()) return true;
+  for (const std::string& item : SplitText(list, ',')) {
+    unsigned long long id = 0;
+    if (!ParseNumber(item, &id)) return false;
+    buttons->push_back(static_cast<int>(id));
+  }
+  return true;
+}
+
+bool ParseBox(const std::vector<std::string>& fields, WatchedBox* box) {
+  return fields.size() == 5 && UnescapeField(fields[1], &box->caption) && UnescapeField(fields[2], &box->text) &&
+         ParseButtons(fields[3], &box->buttons) && ParseKeyedNumber(fields[4], "pressed=", &box->pressed);
+}
+
+// Returns false for a line that is no well-formed record.
+bool ParseRecord(const std::string& line, WatchResult* result) {
+  std::vector<std::string> fields = SplitText(line, '\t');
+  const std::string& kind = fields[0];
+  if (kind == "BOX") {
+    WatchedBox box;
+    if (!ParseBox(fields, &box)) return false;
+    result->boxes.push_back(box);
+    return true;
+  }
+  if (kind == "EXIT") {
+    unsigned long long code = 0;
+    if (fields.size() != 2 || !ParseNumber(fields[1], &code) || code > 0xffffffffULL) return false;
+    result->exit_code = static_cast<std::uint32_t>(code);
+    return true;
+  }
+  if (kind == "TIMEOUT") {
+    result->timed_out = true;
+    return fields.size() == 1;
+  }
+  if (kind == "ERROR") {
+    std::string message;
+    if (fields.size() != 2 || !UnescapeField(fields[1], &message)) return false;
+    result->errors.push_back("watcher: " + message);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool operator==(const WatchedBox& left, const WatchedBox& right) {
+  return left.caption == right.caption && left.text == right.text && left.buttons == right.buttons &&
+         left.pressed == right.pressed;
+}
+
+std::ostream& operator<<(std::ostream& out, const WatchedBox& box) {
+  out << "{caption \"" << box.caption << "\", text \"" << box.text << "\", buttons";
+  for (int id : box.buttons) out << ' ' << id;
+  return out << ", pressed " << box.pressed << '}';
+}
+
+std::ostream& operator<<(std::ostream& out, const WatchResult& result) {
+  return out << "watcher records:\n" << result.records;
+}
+
+WatchResult ParseWatchRecords(const std::string& records) {
+  WatchResult result;
+  result.records = records;
+  std::vector<std::string> lines = SplitText(records, '\n');
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  for (const std::string& line : lines) {
+    if (!ParseRecord(line, &result)) result.errors.push_back("unreadable watcher record: " + line);
+  }
+  return result;
+}
+
+}  // namespace tlv_e2e

@@ -1,0 +1,65 @@
+// A fresh Wine prefix for end-to-end tests: copied from the prepared template, with its own wineserver
+// (started detached, so that it never holds the test's output open), removed again on destruction.
+// Set TLV_KEEP_PREFIX=1 to keep the prefix for a look afterwards; its path goes to stderr.
+//
+// Windows programs run under the watcher, which answers their message boxes as a user would and reports
+// each box. Files a program writes appear at once under DriveC().
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "watch_records.h"
+
+namespace tlv_e2e {
+
+const std::chrono::milliseconds kDefaultRunTimeout(30000);
+
+class WineSession {
+ public:
+  // `windows_version` is a Wine version name (win95, win98, winme, nt40, win2k, winxp, win2003, win7,
+  // win10); empty keeps Wine's default. Throws std::runtime_error when the prefix cannot be made.
+  explicit WineSession(const std::string& windows_version = std::string());
+  ~WineSession();
+  WineSession(const WineSession&) = delete;
+  WineSession& operator=(const WineSession&) = delete;
+
+  // Runs `program` (a Windows path, or an absolute host path) with `arguments` under the watcher, which
+  // presses the button ids of `answers` in the order the boxes appear and defaults after that (Cancel,
+  // else No, else OK). Problems of the run itself are reported in the result's errors, never thrown.
+  WatchResult Run(const std::string& program, const std::vector<std::string>& arguments = {},
+                  const std::vector<int>& answers = {}, std::chrono::milliseconds timeout = kDefaultRunTimeout);
+
+  // Takes effect for the programs started afterwards.
+  void SetWindowsVersion(const std::string& version);
+  // Ends every program and the server and starts a new one, as a restart of Windows does: renames pending
+  // until restart are carried out, and user.reg and system.reg are up to date while it is down.
+  void SimulateRestart();
+
+  const std::string& prefix() const { return prefix_; }
+  std::string DriveC() const { return prefix_ + "/drive_c"; }
+  // The Windows path of the user's profile folder, e.g. C:\users\root.
+  std::string UserProfile() const;
+
+  // Copies a host file into a Windows folder of the prefix (made when missing), under `new_name` if
+  // given. Returns the copy's Windows path. Throws std::runtime_error when it cannot copy.
+  std::string CopyIn(const std::string& host_file, const std::string& windows_folder,
+                     const std::string& new_name = std::string()) const;
+
+  // "C:\Program Files\x" -> "<prefix>/drive_c/Program Files/x". Names that exist are matched without
+  // regard to case, as Windows does. Throws std::invalid_argument for a path without a drive letter.
+  std::string ToHostPath(const std::string& windows_path) const;
+  // A host path inside drive_c becomes a C: path; any other absolute path goes through Z:.
+  std::string ToWindowsPath(const std::string& host_path) const;
+
+ private:
+  void StartServer();
+  void StopServer();
+  int RunWineTool(const std::vector<std::string>& arguments, std::chrono::milliseconds deadline) const;
+
+  std::string prefix_;
+  int run_count_ = 0;
+};
+
+}  // namespace tlv_e2e
