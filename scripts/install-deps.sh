@@ -39,9 +39,20 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
+# A mirror that does not answer is retried a few times before the script gives up.
+retry() {
+  local attempt
+  for attempt in 1 2 3; do
+    "$@" && return 0
+    echo "install-deps: '$*' failed (attempt $attempt of 3)" >&2
+    sleep $((attempt * 5))
+  done
+  return 1
+}
+
 if [ "${need_update:-0}" = 1 ] || [ ${#missing[@]} -gt 0 ]; then
-  $SUDO apt-get update -q
+  retry $SUDO apt-get update -q
 fi
 if [ ${#missing[@]} -gt 0 ]; then
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  retry env DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
