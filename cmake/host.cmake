@@ -40,6 +40,7 @@ add_custom_target(wine_template ALL DEPENDS ${TLV_WINE_TEMPLATE}/.tlv-template-c
 
 add_subdirectory(src)
 add_subdirectory(builder/writer)
+add_subdirectory(builder)
 add_subdirectory(tests)
 
 

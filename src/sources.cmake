@@ -14,7 +14,18 @@ set(TLV_PURE_SOURCES
   package/settings_loader.cpp
   install/message_forms.cpp
   package/folder_macros.cpp
+  package/settings_records.cpp
+  package/product_record.cpp
+  package/column_records.cpp
+  package/background_records.cpp
+  package/components.cpp
+  package/string_tables.cpp
+  package/languages.cpp
+  package/variables.cpp
+  package/settings_release.cpp
   uninstall/log_path.cpp
+  system/version_codes.cpp
+  startup/requirements_gate.cpp
 )
 list(TRANSFORM TLV_PURE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
@@ -26,6 +37,10 @@ set(TLV_WIN32_SOURCES
   package/chars_win32.cpp
   package/path_win32.cpp
   package/file_io_win32.cpp
+  package/folder_macros_win32.cpp
+  package/user_language_win32.cpp
+  ui/bitmaps.cpp
+  ui/fonts.cpp
   install/message_box.cpp
   install/registry_value.cpp
   uninstall/install_log_check.cpp
@@ -33,6 +48,11 @@ set(TLV_WIN32_SOURCES
   system/library_loader.cpp
   system/windows_version.cpp
   system/system_measure.cpp
+  system/shell_folders.cpp
+  system/privileges.cpp
+  system/file_version.cpp
+  system/component_versions.cpp
+  system/directx_version.cpp
 )
 list(TRANSFORM TLV_WIN32_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 

@@ -45,34 +45,40 @@ std::string CheckEntryShape(const FileTableEntry& entry, std::uint32_t openDepth
   return "";
 }
 
+std::uint32_t UncompressedSize(const FileTableEntry& entry) {
+  if (entry.storeMode == StoreMode::Prepared) return entry.uncompressedSize;
+  return static_cast<std::uint32_t>(entry.data.size());
+}
+
 // Chooses the stored form of a file's data and the flag bit that says which.
-bool ChooseStoredData(const FileTableEntry& entry, Bytes& stored, std::uint8_t& compressedFlag,
-                      std::string& error) {
+// `stored` ends up pointing at the entry's own data or at `compressed`, so
+// that data already in its final form is never copied.
+bool ChooseStoredData(const FileTableEntry& entry, Bytes& compressed, const Bytes*& stored,
+                      std::uint8_t& compressedFlag, std::string& error) {
   compressedFlag = 0;
-  if (entry.storeMode == StoreMode::Raw) {
-    stored = entry.data;
+  stored = &entry.data;
+  if (entry.storeMode == StoreMode::Prepared) {
+    if (entry.preparedIsZlib) compressedFlag = kEntryIsCompressed;
     return true;
   }
-  Bytes compressed;
+  if (entry.storeMode == StoreMode::Raw) return true;
   std::string zlibError;
   if (!DeflateZlib(entry.data, StreamEnding::Finished, compressed, zlibError)) {
     error = "cannot be compressed: " + zlibError;
     return false;
   }
-  if (entry.storeMode == StoreMode::Auto && compressed.size() >= entry.data.size()) {
-    stored = entry.data;
-    return true;
-  }
-  stored.swap(compressed);
+  if (entry.storeMode == StoreMode::Auto && compressed.size() >= entry.data.size()) return true;
+  stored = &compressed;
   compressedFlag = kEntryIsCompressed;
   return true;
 }
 
 bool AppendFileFields(Bytes& out, const FileTableEntry& entry, std::string& error) {
-  Bytes stored;
+  Bytes compressed;
+  const Bytes* stored = nullptr;
   std::uint8_t compressedFlag = 0;
-  if (!ChooseStoredData(entry, stored, compressedFlag, error)) return false;
-  if (stored.size() > kU32Max) {
+  if (!ChooseStoredData(entry, compressed, stored, compressedFlag, error)) return false;
+  if (stored->size() > kU32Max) {
     error = "compresses to 4 GiB or more";
     return false;
   }
@@ -82,11 +88,11 @@ bool AppendFileFields(Bytes& out, const FileTableEntry& entry, std::string& erro
   AppendU64(out, entry.lastAccessTime);
   AppendU64(out, entry.lastWriteTime);
   AppendU32(out, 0);  // size high: files are limited to 32-bit sizes
-  AppendU32(out, static_cast<std::uint32_t>(entry.data.size()));
+  AppendU32(out, UncompressedSize(entry));
   AppendU32(out, entry.versionMs);
   AppendU32(out, entry.versionLs);
-  AppendU32(out, static_cast<std::uint32_t>(stored.size()));
-  AppendBytes(out, stored);
+  AppendU32(out, static_cast<std::uint32_t>(stored->size()));
+  AppendBytes(out, *stored);
   return true;
 }
 
@@ -135,7 +141,7 @@ bool AppendGroup(Bytes& table, std::size_t groupIndex, const FileGroup& group,
       return false;
     }
     if (entry.kind == EntryKind::Folder) openDepth = entry.depth + 1;
-    if (entry.kind == EntryKind::File) installedSize += entry.data.size();
+    if (entry.kind == EntryKind::File) installedSize += UncompressedSize(entry);
   }
 
   const std::uint64_t groupEnd = std::uint64_t{kPackageHeaderSize} + table.size();

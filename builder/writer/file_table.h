@@ -43,6 +43,9 @@ enum class StoreMode {
   Raw,         // data stored as it is
   Compressed,  // data stored as a zlib stream, even when that is larger
   Auto,        // compressed only when the zlib stream is smaller
+  Prepared,    // `data` is already in its stored form; `preparedIsZlib` and
+               // `uncompressedSize` describe it. Lets a caller compress many
+               // files in parallel before the table is written.
 };
 
 enum class EntryKind { Folder, File };
@@ -67,7 +70,9 @@ struct FileTableEntry {
   std::uint32_t versionMs = 0;       // major << 16 | minor; 0 without a version resource
   std::uint32_t versionLs = 0;       // build << 16 | revision
   StoreMode storeMode = StoreMode::Auto;
-  Bytes data;  // uncompressed contents, below 4 GiB
+  Bytes data;  // uncompressed contents, below 4 GiB (stored form for Prepared)
+  bool preparedIsZlib = false;        // Prepared only: `data` is a zlib stream
+  std::uint32_t uncompressedSize = 0;  // Prepared only: the size `data` stands for
 };
 
 FileTableEntry MakeFolderEntry(const std::string& name, std::uint32_t depth);

@@ -19,14 +19,15 @@ std::string DescribeZlibFailure(const char* step, int code, const z_stream& stre
 
 }  // namespace
 
-bool DeflateZlib(const Bytes& input, StreamEnding ending, Bytes& out, std::string& error) {
+bool DeflateZlib(const Bytes& input, StreamEnding ending, Bytes& out, std::string& error,
+                 int level) {
   out.clear();
   if (input.size() > std::numeric_limits<std::uint32_t>::max()) {
     error = "data to compress is 4 GiB or larger";
     return false;
   }
   z_stream stream{};
-  int code = deflateInit(&stream, Z_BEST_COMPRESSION);
+  int code = deflateInit(&stream, level);
   if (code != Z_OK) {
     error = DescribeZlibFailure("deflateInit", code, stream);
     return false;

@@ -15,9 +15,15 @@ enum class StreamEnding {
   Finished,   // an ordinary complete stream with final block and trailer
 };
 
-// Compresses `input` into a zlib stream (two-byte header first) at the best
-// compression level. Returns false and sets `error` only when zlib itself
-// fails (out of memory) or the input is 4 GiB or larger.
-bool DeflateZlib(const Bytes& input, StreamEnding ending, Bytes& out, std::string& error);
+// zlib's levels: 1 is fastest, 9 makes the smallest streams.
+constexpr int kFastestCompression = 1;
+constexpr int kDefaultCompression = 6;
+constexpr int kBestCompression = 9;
+
+// Compresses `input` into a zlib stream (two-byte header first) at `level`
+// (1 to 9). Returns false and sets `error` only when zlib itself fails (out
+// of memory, a level outside 1 to 9) or the input is 4 GiB or larger.
+bool DeflateZlib(const Bytes& input, StreamEnding ending, Bytes& out, std::string& error,
+                 int level = kBestCompression);
 
 }  // namespace tlv

@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
   product.shortName = "Demo";
   product.fullName = "Tolvane Demo 1.0";
   settings.AddProduct(product);
-  settings.AddVariable("InstallPath", "<ProgramFiles>\\Tolvane Demo");
-  settings.AddVariable("ShortcutsGroup", "Tolvane Demo");
+  settings.AddVariable("%InstallPath%", "<ProgramFiles>\\Tolvane Demo");
+  settings.AddVariable("%ShortcutsGroup%", "Tolvane Demo");
   settings.AddLicenceText("The demo may be used for anything.");
   settings.AddLocalizedString(9, 0, 1, "Welcome to the Tolvane Demo setup");
   contents.settingsStream = settings.Finish().bytes;

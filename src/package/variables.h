@@ -1,6 +1,12 @@
-// %Name% variables (names are compared without regard to case; the first definition wins).
+// %Name% variables. Names include their percent signs and are compared without regard to case; when a
+// name is defined twice, the first definition is the one that counts.
 #pragma once
 
 const char* GetVariable(const char* name);              // the table's own text, or null
 bool SetVariable(const char* name, const char* value);  // replaces the first match or appends
-char* ExpandVariables(const char* text);                // new string
+char* ExpandVariables(const char* text);                // new string; null when memory runs out
+
+// Expands every value in place, pass after pass, until no value holds a variable name. A value that
+// holds its own name never settles, so the passes are limited, and a value that would grow past
+// any path length keeps what it had.
+void SettleVariables();

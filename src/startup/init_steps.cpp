@@ -37,6 +37,7 @@ static void OpenThreadTokenOfSelf() {
 }
 
 static bool InitializeProcess() {
+  RestrictLibrarySearch();
   InitCommonControls();
   if (!g_setup.heap) g_setup.heap = HeapCreate(0, 0, 0);
   if (!g_setup.heap) {

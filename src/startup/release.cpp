@@ -2,6 +2,7 @@
 
 #include "package/columns.h"
 #include "package/memory.h"
+#include "package/settings_loader.h"
 #include "startup/init_steps.h"
 #include "startup/setup_state.h"
 #include "system/library_loader.h"
@@ -23,6 +24,7 @@ void ReleaseSetupState() {
   DestroyPointerArray(g_setup.language_list);
   g_setup.language_list = nullptr;
   g_setup.language_names.Destroy();
+  ReleaseSettings();
   FreeMemory(g_setup.settings_buffer);
   g_setup.settings_buffer = nullptr;
   FreeText(g_setup.module_path);

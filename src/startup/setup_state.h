@@ -77,12 +77,66 @@ struct SetupState {
   char* requirement_access;
   uint8_t requirement_admin;  // non-zero: administrator rights on NT-family systems
 
+  // Pages 0-11 are the install wizard's (10 installing, 11 finish), page 12 the uninstaller's.
+  struct PageRecord {
+    uint8_t enabled;
+    int32_t template_id;
+    StringList programs;   // run when the page is left; entries have their stage column removed
+    StringList dll_calls;
+  };
+  PageRecord pages[13];
+  // Tables 0-12 hold the pages' texts (0 the caption, 1-19 control texts), then come the messages
+  // (96), error prompts (112) and button captions (128); each table has one list per language.
+  static const int kStringTableCount = 16;
+  StringList string_tables[kStringTableCount][kPrimaryLanguageCount];
+  StringList variable_names;   // "%Name%", percent signs included; parallel to variable_values
+  StringList variable_values;
+  StringList folder_macro_paths;  // resolved once at start-up, parallel to the macro table
+  StringList before_install_programs;
+  StringList before_install_dll_calls;
+  StringList uninstall_programs;  // written to the install log for the uninstaller
+  StringList uninstall_dll_calls;
+  StringList shortcuts;           // stored unexpanded: the shortcut kinds are read from the macros
+  StringList registry_values;
+  StringList ini_entries;
+  StringList associations;
+  StringList background_texts;
+  PointerArray* background_bitmaps;  // BackgroundBitmap items
+  PointerArray* components;          // Component items
+  char* licence_text;
+  char* readme_text;
+  char* after_install_programs[2];   // program 1 and 2, opened after a successful installation
+  uint8_t launch_after_install[2];   // the finish page may clear them
+  int32_t dialog_set;                // 0 standard templates, 20 the compact set
+  uint8_t background_window;         // the wizard runs over the full-screen gradient window
+  uint32_t gradient_start;           // COLORREF
+  uint32_t gradient_end;
+  // The initialisers below are the values when the package has no record to set them.
+  uint32_t palette_extra_colour = 0x00C88C00;
+  char body_font_face[32] = "MS Sans Serif";
+  char title_font_face[32] = "MS Sans Serif";
+  uint32_t body_font_colour;  // COLORREF
+  uint32_t title_font_colour;
+  uint32_t page_body_colour = 0x01000000;  // colour words
+  uint32_t frame_colour;
+  uint32_t header_colour;
+  uint8_t look_flags = 2;  // 1: welcome page body in the header colour; 2: background window title bar
+  uint8_t install_flags;  // InstallFlag bits
+  uint8_t extra_flags;    // ExtraFlag bits
+  // By ShortcutKind: the package has such shortcuts, and they are to be created (the shortcuts page
+  // may clear that).
+  uint8_t has_shortcuts[3];
+  uint8_t create_shortcuts[3];
+
   // --- measured by system detection at start-up ---
-  int32_t os_level;       // Windows version code
-  int32_t browser_level;
-  int32_t directx_version;
+  int32_t os_level;         // Windows version code
+  int32_t browser_level;    // browser group code
+  int32_t directx_version;  // major << 8 | minor
   int32_t access_level;
   int32_t is_administrator;
+  int32_t nt_platform;      // the NT family, where administrator rights can be demanded
+  // The release that the last failed requirements check demanded, as the user is told it.
+  char missing_release[48];
 
   PackageHeader package_header;
   uint8_t* settings_buffer;      // the inflated record stream, kept for the whole run

@@ -1,35 +1,72 @@
 #include "library_loader.h"
 
+#include <string.h>
 #include <windows.h>
 
 #include "startup/setup_state.h"
+#include "system/windows_version.h"
 
-void* LoadSystemLibrary(const char* name) { return LoadLibraryA(name); }
+const DWORD kSearchSystemFolderOnly = 0x800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
+
+void RestrictLibrarySearch() {
+  typedef BOOL(WINAPI * SetDefaultDirectories)(DWORD);
+  SetDefaultDirectories restrict_search =
+      (SetDefaultDirectories)FindKernelFunction("SetDefaultDllDirectories");
+  if (restrict_search) restrict_search(kSearchSystemFolderOnly);
+}
+
+void* LoadSystemLibrary(const char* name) {
+  char path[MAX_PATH + 16];
+  UINT folder_length = GetSystemDirectoryA(path, MAX_PATH);
+  size_t name_length = strlen(name);
+  if (!folder_length || folder_length + 1 + name_length >= sizeof(path)) return nullptr;
+  path[folder_length] = '\\';
+  memcpy(path + folder_length + 1, name, name_length + 1);
+  return LoadLibraryA(path);
+}
+
+void* FindKernelFunction(const char* name) {
+  return (void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), name);
+}
+
+static void* FindFunction(void* library, const char* name) {
+  return (void*)GetProcAddress((HMODULE)library, name);
+}
 
 bool LoadSecurityFunctions() {
   SecurityFunctions& f = g_setup.security;
+  if (f.library || IsWindows95()) return true;
   f.library = LoadSystemLibrary("advapi32.dll");
-  if (!f.library) return false;
-  HMODULE module = (HMODULE)f.library;
-  f.map_generic_mask = (void*)GetProcAddress(module, "MapGenericMask");
-  f.access_check = (void*)GetProcAddress(module, "AccessCheck");
-  f.get_named_security_info = (void*)GetProcAddress(module, "GetNamedSecurityInfoA");
-  return f.map_generic_mask && f.access_check && f.get_named_security_info;
+  if (f.library) {
+    f.map_generic_mask = FindFunction(f.library, "MapGenericMask");
+    f.access_check = FindFunction(f.library, "AccessCheck");
+    f.get_named_security_info = FindFunction(f.library, "GetNamedSecurityInfoA");
+    if (f.map_generic_mask && f.access_check && f.get_named_security_info) return true;
+    FreeLibrary((HMODULE)f.library);
+  }
+  f = SecurityFunctions();
+  return false;
 }
 
 bool LoadShellFolderFunctions() {
   ShellFolderFunctions& f = g_setup.shell;
+  if (f.library) return true;
   f.library = LoadSystemLibrary("shell32.dll");
-  if (!f.library) return false;
-  HMODULE module = (HMODULE)f.library;
-  f.get_special_folder_location = (void*)GetProcAddress(module, "SHGetSpecialFolderLocation");
-  f.get_path_from_id_list = (void*)GetProcAddress(module, "SHGetPathFromIDList");
-  f.get_id_list_size = (void*)GetProcAddress(module, (LPCSTR)152);
-  f.free_id_list = (void*)GetProcAddress(module, (LPCSTR)155);
-  f.get_folder_location = (void*)GetProcAddress(module, "SHGetFolderLocation");
-  f.get_special_folder_path = (void*)GetProcAddress(module, "SHGetSpecialFolderPathA");
-  return f.get_special_folder_location && f.get_path_from_id_list && f.get_id_list_size &&
-         f.free_id_list;
+  if (f.library) {
+    f.get_special_folder_location = FindFunction(f.library, "SHGetSpecialFolderLocation");
+    f.get_path_from_id_list = FindFunction(f.library, "SHGetPathFromIDList");
+    f.get_id_list_size = FindFunction(f.library, (const char*)152);
+    f.free_id_list = FindFunction(f.library, (const char*)155);
+    f.get_folder_location = FindFunction(f.library, "SHGetFolderLocation");
+    f.get_special_folder_path = FindFunction(f.library, "SHGetSpecialFolderPathA");
+    if (f.get_special_folder_location && f.get_path_from_id_list && f.get_id_list_size &&
+        f.free_id_list) {
+      return true;
+    }
+    FreeLibrary((HMODULE)f.library);
+  }
+  f = ShellFolderFunctions();
+  return false;
 }
 
 void ReleaseLoadedFunctions() {

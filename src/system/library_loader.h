@@ -1,10 +1,19 @@
-// Libraries and functions that the stub looks up at run time.
+// Libraries and functions that the stub looks up at run time. Every library loaded by name comes from
+// the system folder: a library of the same name planted beside the setup program (a downloads folder)
+// must never be loaded in its place.
 #pragma once
 
-// Loads a library of the system by name. Null when it cannot be loaded.
+// Where the system offers it, restricts the default library search, also for the dependencies of the
+// libraries loaded later, to the system folder. Called first thing at start-up.
+void RestrictLibrarySearch();
+
+// Loads a library of the system folder by file name. Null when it cannot be loaded.
 void* LoadSystemLibrary(const char* name);
 
-// advapi32's access-check functions, all required. Not called on Windows 95, which lacks them.
+// A function of kernel32 that older systems may lack; null there.
+void* FindKernelFunction(const char* name);
+
+// advapi32's access-check functions, all required. True at once on Windows 95, which lacks them.
 bool LoadSecurityFunctions();
 
 // shell32's special-folder functions: four required, two used when present.

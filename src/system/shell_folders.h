@@ -7,5 +7,6 @@ const int kShellPathSize = 260;
 // creating a missing folder. False when the shell has no such folder.
 bool GetShellFolderPath(char* buffer, int folder);
 
-// The item list of a shell folder (for the folder browser). False when there is none.
+// The item list of a shell folder (for the folder browser); the caller frees it with the shell's
+// ILFree (g_setup.shell.free_id_list). False, with a null list, when there is none.
 bool GetShellFolderItemList(int folder, void** item_list);

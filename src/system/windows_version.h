@@ -1,7 +1,7 @@
 #pragma once
 
-// 0 unknown, 1 Windows 95, 2 95 OSR2, 3 NT 3.51 or 4.0, 4 Windows 98, 5 98 SE, 6 ME, 7 2000, 8 XP,
-// 9 Server 2003, 10 any later NT release.
+// 0 unknown (or the query failed), 1 Windows 95, 2 95 OSR2, 3 NT 3.51 or 4.0, 4 Windows 98, 5 98 SE,
+// 6 ME, 7 2000, 8 XP, 9 Server 2003, 10 any later NT release.
 int GetWindowsVersionCode();
 
 bool IsNtPlatform();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host_files.h"
 #include "package_writer.h"
 #include "settings_stream.h"
 #include "wine_session.h"
@@ -25,29 +26,15 @@ const char kRecordPastEnd[] =
 const char kNoTerminator[] = "The install package is damaged: its settings end before their last record.";
 const char kFolder[] = "C:\\Downloads";
 
-tlv::Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return tlv::Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const tlv::Bytes& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  WriteFile(path, tlv::Bytes(text.begin(), text.end()));
-}
-
 tlv::SetupProgramResult MakeSetup(tlv::Terminator terminator = tlv::Terminator::Write) {
   tlv::SetupProgramContents contents;
-  contents.stub = ReadFile(TLV_STUB_PATH);
+  contents.stub = ReadHostFile(TLV_STUB_PATH);
   tlv::SettingsStream settings;
   tlv::ProductRecord product;
   product.shortName = "Demo";
   product.fullName = "Demo 1.0";
   settings.AddProduct(product);
-  settings.AddVariable("InstallPath", "<ProgramFiles>\\Demo");
+  settings.AddVariable("%InstallPath%", "<ProgramFiles>\\Demo");
   settings.AddRawRecord(3, {'h', 'i', 0});
   contents.settingsStream = settings.Finish(terminator).bytes;
   tlv::FileGroup group;
@@ -77,7 +64,7 @@ void ExpectQuietRun(const WatchResult& result, const std::string& what) {
 class StartupTest : public testing::Test {
  protected:
   std::string Place(const tlv::Bytes& program, const std::string& name) {
-    WriteFile(session_.ToHostPath(std::string(kFolder) + "\\" + name), program);
+    WriteHostFile(session_.ToHostPath(std::string(kFolder) + "\\" + name), program);
     return std::string(kFolder) + "\\" + name;
   }
   WineSession session_;
@@ -105,14 +92,14 @@ TEST_F(StartupTest, EveryDamagedPackageShowsItsMessageAndEndsWithExitCodeZero) {
     const char* message;
   } cases[] = {
       {"a flipped byte", [&] { tlv::Bytes p = good.bytes; p[package + 20] ^= 1; return p; }, kDamaged},
-      {"the bare stub", [&] { return ReadFile(TLV_STUB_PATH); }, kNoPackage},
+      {"the bare stub", [&] { return ReadHostFile(TLV_STUB_PATH); }, kNoPackage},
       {"settings offset past the end",
        [&] { tlv::Bytes p = good.bytes; tlv::PatchU32(p, package + 4, 0x00FFFFFF); return p; }, kSettingsOutside},
       {"no terminator", [] { return MakeSetup(tlv::Terminator::Omit).bytes; }, kNoTerminator},
       {"record runs past the end",
        [&] {
          tlv::SetupProgramContents c;
-         c.stub = ReadFile(TLV_STUB_PATH);
+         c.stub = ReadHostFile(TLV_STUB_PATH);
          tlv::SettingsStream s;
          s.AddRawRecord(4, {'x'});
          c.settingsStream = s.Finish().bytes;
@@ -132,34 +119,34 @@ TEST_F(StartupTest, EveryDamagedPackageShowsItsMessageAndEndsWithExitCodeZero) {
 // A program beside a log that begins with the banner is an uninstaller, whatever its name: it does not
 // look at its package at all (here it has none, which an installer would report).
 TEST_F(StartupTest, AProgramBesideAnInstallLogRunsAsTheUninstaller) {
-  const tlv::Bytes stub = ReadFile(TLV_STUB_PATH);
+  const tlv::Bytes stub = ReadHostFile(TLV_STUB_PATH);
   std::string program = Place(stub, "Remove Demo.exe");
   ExpectOnlyBox(session_.Run(program), kNoPackage, "no log yet");
 
   std::string log = session_.ToHostPath(std::string(kFolder) + "\\Remove Demo.log");
-  WriteText(log, std::string(kLogBanner) + "\nDemo 1.0\nDemo\n0,0,0,0,0,Tahoma,0,Tahoma,0\n");
+  WriteHostText(log, std::string(kLogBanner) + "\nDemo 1.0\nDemo\n0,0,0,0,0,Tahoma,0,Tahoma,0\n");
   ExpectQuietRun(session_.Run(program), "banner log beside it");
   ExpectQuietRun(session_.Run(program, {"s"}), "the first argument is not tested for silence");
 
-  WriteText(log, "=== tolvane LOG file ===\nDemo\n");  // the test ignores letter case
+  WriteHostText(log, "=== tolvane LOG file ===\nDemo\n");  // the test ignores letter case
   ExpectQuietRun(session_.Run(program), "banner in other letter case");
 
-  WriteText(log, "Some other text file\n");
+  WriteHostText(log, "Some other text file\n");
   ExpectOnlyBox(session_.Run(program), kNoPackage, "a log without the banner");
 
   // A log named on the command line (eight characters or more) counts instead of the one beside it.
-  WriteText(session_.ToHostPath("C:\\Logs\\product.log"), std::string(kLogBanner) + "\n");
+  WriteHostText(session_.ToHostPath("C:\\Logs\\product.log"), std::string(kLogBanner) + "\n");
   ExpectQuietRun(session_.Run(program, {"C:\\Logs\\product.log"}), "log named on the command line");
 }
 
 // Windows 95 lacks the access-check functions: start-up must not ask for them there.
 TEST(StartupOnOldWindows, Windows95StartsAndReadsThePackage) {
   WineSession session("win95");
-  WriteFile(session.ToHostPath("C:\\setup.exe"), ReadFile(TLV_STUB_PATH));
+  WriteHostFile(session.ToHostPath("C:\\setup.exe"), ReadHostFile(TLV_STUB_PATH));
   ExpectOnlyBox(session.Run("C:\\setup.exe"), kNoPackage, "bare stub on Windows 95");
   tlv::Bytes damaged = MakeSetup().bytes;
   damaged[damaged.size() - 1] ^= 0x80;
-  WriteFile(session.ToHostPath("C:\\damaged.exe"), damaged);
+  WriteHostFile(session.ToHostPath("C:\\damaged.exe"), damaged);
   ExpectOnlyBox(session.Run("C:\\damaged.exe", {"s"}), kDamaged, "damaged on Windows 95");
 }
 

@@ -5,6 +5,7 @@
 
 #include "host_ports.h"
 #include "package/package_reader.h"
+#include "package/settings_loader.h"
 #include "startup/setup_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A package that loads handed the loader only records that lie inside the inflated buffer.
   if (loaded && g_setup.settings_size == 0) abort();
   if (!loaded && RecordedBoxes().size() != 1) abort();  // every refusal says why, once
+  ReleaseSettings();
   free(g_setup.settings_buffer);
   return 0;
 }

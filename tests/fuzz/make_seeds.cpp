@@ -22,7 +22,7 @@ tlv::SettingsStream EveryRecordType() {
   product.shortName = "Demo";
   product.fullName = "Demo 1.0";
   s.AddProduct(product);
-  s.AddVariable("InstallPath", "<ProgramFiles>\\Demo");
+  s.AddVariable("%InstallPath%", "<ProgramFiles>\\Demo");
   s.AddPageSwitches({true, true, false, true, true, true, true, true, true, true, true, true});
   s.AddLicenceText("Licence text");
   s.AddReadmeText("Readme text");

@@ -8,6 +8,7 @@
 
 #include "host_ports.h"
 #include "package/package_reader.h"
+#include "package/settings_loader.h"
 #include "package_writer.h"
 #include "settings_stream.h"
 #include "startup/setup_state.h"
@@ -48,7 +49,7 @@ tlv::Bytes MakeProgram(const tlv::SettingsStream& settings,
 
 tlv::SettingsStream ThreeRecords() {
   tlv::SettingsStream settings;
-  settings.AddVariable("InstallPath", "<ProgramFiles>\\Demo");
+  settings.AddVariable("%InstallPath%", "<ProgramFiles>\\Demo");
   settings.AddLicenceText("Licence");
   settings.AddRawRecord(77, {1, 2, 3});
   return settings;
@@ -75,6 +76,7 @@ LoadResult Load(const tlv::Bytes& program, std::function<void(MemoryFile&)> twea
     result.messages.push_back(box.text);
   }
   result.records = g_setup.settings_record_count;
+  ReleaseSettings();
   free(g_setup.settings_buffer);
   g_setup.settings_buffer = nullptr;
   return result;
@@ -154,7 +156,7 @@ TEST(PackageReader, DamagedRecordStreamsAreReportedAndLoadNothing) {
 
   // A read size that cuts the compressed stream short leaves the stream without its end.
   tlv::SettingsStream many;
-  for (int i = 0; i < 400; ++i) many.AddVariable("Name" + std::to_string(i), std::to_string(i * 7919));
+  for (int i = 0; i < 400; ++i) many.AddVariable("%Name" + std::to_string(i) + "%", std::to_string(i * 7919));
   contents.settingsStream = many.Finish().bytes;
   contents.settingsReadSize = 100;
   result = Load(tlv::WriteSetupProgram(contents).bytes);

@@ -4,11 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "install/message_box.h"
+#include "install/registry_value.h"
 #include "package/chars.h"
 #include "package/file_io.h"
+#include "package/languages.h"
 #include "package/memory.h"
+#include "ui/bitmaps.h"
+#include "ui/fonts.h"
 #include "ui/progress_bar.h"
 
 void* AllocateZeroed(size_t size) { return calloc(1, size ? size : 1); }
@@ -72,3 +77,48 @@ void SetProgressPosition(void* bar, uint32_t position) {
   g_progress_position = position;
   RecordedProgress().push_back(position);
 }
+
+static std::map<std::string, std::string>& FakeRegistry() {
+  static std::map<std::string, std::string> values;
+  return values;
+}
+
+// Keys and value names compare without regard to case, as in the registry.
+static std::string FakeRegistryPath(uint32_t root, const char* key, const char* value_name) {
+  std::string path = std::to_string(root) + "\\" + key + "\\" + value_name;
+  for (char& c : path) c = (char)tolower((unsigned char)c);
+  return path;
+}
+
+void SetFakeRegistryString(uint32_t root, const std::string& key, const std::string& value_name,
+                           const std::string& data) {
+  FakeRegistry()[FakeRegistryPath(root, key.c_str(), value_name.c_str())] = data;
+}
+
+void ClearFakeRegistry() { FakeRegistry().clear(); }
+
+uint8_t* ReadRegistryValue(uint32_t root, const char* key_path, const char* value_name, uint32_t* type) {
+  auto found = FakeRegistry().find(FakeRegistryPath(root, key_path, value_name));
+  if (found == FakeRegistry().end()) return nullptr;
+  if (type) *type = 1;  // REG_SZ
+  return (uint8_t*)strdup(found->second.c_str());
+}
+
+static uint16_t g_user_language = 9;
+
+void SetUserLanguage(uint16_t id) { g_user_language = id; }
+
+uint16_t GetUserLanguageId() { return g_user_language; }
+
+bool IsFontInstalled(const char* face) {
+  return !strcmp(face, "Tahoma") || !strcmp(face, "MS Sans Serif") || !strcmp(face, "Arial");
+}
+
+void* CreateBitmapFromBmp(const uint8_t* bmp, uint32_t size, const void** info_header) {
+  *info_header = nullptr;
+  if (size < 2 || bmp[0] != 'B' || bmp[1] != 'M') return nullptr;
+  if (size >= 54) *info_header = bmp + 14;
+  return malloc(1);
+}
+
+void DeleteBitmap(void* bitmap) { free(bitmap); }

@@ -26,3 +26,11 @@ struct MemoryFile {
 std::vector<RecordedBox>& RecordedBoxes();
 std::vector<uint32_t>& RecordedProgress();  // every position set, in order
 void SetProgressStart(uint32_t position);   // what the bar reports before the first step
+
+// Stand-ins for what the settings loader asks of Windows. The registry holds only the string values
+// set here; the user's language is 9 until set; the fonts Tahoma, MS Sans Serif and Arial are
+// installed; a bitmap is made from any bytes that start with "BM" and must be deleted again.
+void SetFakeRegistryString(uint32_t root, const std::string& key, const std::string& value_name,
+                           const std::string& data);
+void ClearFakeRegistry();
+void SetUserLanguage(uint16_t id);

@@ -193,6 +193,36 @@ TEST(PackageWriter, StoreModeDecidesBetweenRawAndZlibData) {
   }
 }
 
+// A builder compresses files on many threads and hands the table their
+// stored form; sizes and flags must still describe the original data.
+TEST(PackageWriter, PreparedEntriesKeepTheirStoredFormAndUncompressedSize) {
+  const Bytes text(5000, 'p');
+  Bytes zlib;
+  std::string error;
+  ASSERT_TRUE(tlv::DeflateZlib(text, tlv::StreamEnding::Finished, zlib, error, tlv::kFastestCompression)) << error;
+  tlv::FileTableEntry compressed = MakeFileEntry("packed.txt", 0, zlib, StoreMode::Prepared);
+  compressed.preparedIsZlib = true;
+  compressed.uncompressedSize = static_cast<std::uint32_t>(text.size());
+  tlv::FileTableEntry raw = MakeFileEntry("raw.bin", 0, MakeRandomBytes(300, 4), StoreMode::Prepared);
+  raw.uncompressedSize = 300;
+  FileGroup group;
+  group.destination = "%InstallPath%";
+  group.entries = {compressed, raw};
+  tlv::SetupProgramResult result = tlv::WriteSetupProgram(MakeContents({group}));
+  ASSERT_TRUE(result.ok()) << result.error;
+  EXPECT_EQ(result.layout.installedSize, 5300u);
+  tlv_test::WalkedProgram walked = tlv_test::WalkProgram(result.bytes);
+  ASSERT_EQ(walked.problem, "");
+  const tlv_test::WalkedEntry& packed = walked.groups.at(0).entries.at(0);
+  EXPECT_EQ(packed.flags, 3);
+  EXPECT_EQ(packed.sizeLow, 5000u);
+  EXPECT_EQ(packed.storedSize, zlib.size());
+  EXPECT_EQ(packed.data, text);
+  const tlv_test::WalkedEntry& stored = walked.groups.at(0).entries.at(1);
+  EXPECT_EQ(stored.flags, 1);
+  EXPECT_EQ(stored.data, raw.data);
+}
+
 TEST(PackageWriter, HeaderFieldsLocateTheSettingsAndTheChecksumCoversByte40On) {
   tlv::SetupProgramContents contents = MakeContents(MakeTwoGroups());
   tlv::SetupProgramResult result = tlv::WriteSetupProgram(contents);

@@ -1,0 +1,232 @@
+#include "package_build.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "code_page.h"
+#include "embedded_data.h"
+#include "file_collection.h"
+#include "package_writer.h"
+#include "project_checks.h"
+#include "settings_builder.h"
+#include "text_tables.h"
+
+namespace tlvbuild {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string ProjectRelative(const Project& project, const std::string& path) {
+  return (fs::u8path(project.folder) / fs::u8path(path)).u8string();
+}
+
+bool ReadBytes(const std::string& path, tlv::Bytes& bytes) {
+  std::ifstream in(fs::u8path(path), std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// Page text files may be UTF-8 (then converted) or already in the code page.
+// Line ends become CR LF, as the Windows edit controls expect.
+std::optional<std::string> LoadPageText(const Project& project, const PageTextFile& file, Diagnostics& diagnostics) {
+  tlv::Bytes bytes;
+  if (!ReadBytes(ProjectRelative(project, file.file), bytes)) {
+    diagnostics.Add(file.where, "the file " + Quote(file.file) + " cannot be read",
+                    "Check the path; it is relative to the project file.");
+    return std::nullopt;
+  }
+  std::string text(bytes.begin(), bytes.end());
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  if (IsValidUtf8(text)) {
+    std::optional<std::string> converted =
+        ConvertText(text, project.codePage, file.where, "the file " + Quote(file.file), diagnostics);
+    if (!converted) return std::nullopt;
+    text = *converted;
+  }
+  if (text.find('\0') != std::string::npos) {
+    diagnostics.Add(file.where, "the file " + Quote(file.file) + " holds NUL bytes, so it is no text",
+                    "Give a plain text file (or RTF).");
+    return std::nullopt;
+  }
+  std::string crlf;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) crlf += '\r';
+    crlf += text[i];
+  }
+  return crlf.empty() ? std::string(" ") : crlf;
+}
+
+SettingsFiles LoadSettingsFiles(const Project& project, Diagnostics& diagnostics) {
+  SettingsFiles files;
+  if (project.licence) files.licenceText = LoadPageText(project, *project.licence, diagnostics).value_or("");
+  if (project.readme) files.readmeText = LoadPageText(project, *project.readme, diagnostics).value_or("");
+  for (const BackgroundBitmapSpec& bitmap : project.backgroundBitmaps) {
+    tlv::Bytes bytes;
+    if (!ReadBytes(ProjectRelative(project, bitmap.file), bytes)) {
+      diagnostics.Add(bitmap.where, "the bitmap " + Quote(bitmap.file) + " cannot be read",
+                      "Check the path; it is relative to the project file.");
+    } else if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') {
+      diagnostics.Add(bitmap.where, Quote(bitmap.file) + " is no BMP file",
+                      "Save the picture as a Windows bitmap (.bmp).");
+    }
+    files.bitmaps.push_back(std::move(bytes));
+  }
+  return files;
+}
+
+std::optional<tlv::Bytes> LoadStub(const Project& project, const BuildOptions& options, Diagnostics& diagnostics) {
+  std::string path = options.stubPath;
+  if (path.empty() && !project.stub.empty()) path = ProjectRelative(project, project.stub);
+  if (path.empty()) return EmbeddedStub();
+  tlv::Bytes stub;
+  if (!ReadBytes(path, stub)) {
+    diagnostics.Add({path, 0, 0}, "the stub cannot be read", "Check the path given with --stub or stub in [build].");
+    return std::nullopt;
+  }
+  return stub;
+}
+
+std::vector<FileJob> MakeJobs(const std::vector<CollectedGroup>& groups) {
+  std::vector<FileJob> jobs;
+  for (const CollectedGroup& group : groups) {
+    for (const CollectedEntry& entry : group.entries) {
+      if (entry.kind == tlv::EntryKind::File) jobs.push_back({entry.sourcePath, entry.metadata.size, group.spec->compress});
+    }
+  }
+  return jobs;
+}
+
+tlv::FileTableEntry MakeTableEntry(const CollectedEntry& entry, const FileGroupSpec& spec,
+                                   std::optional<std::uint64_t> fixedTime, PreparedFile* prepared) {
+  if (entry.kind == tlv::EntryKind::Folder) return tlv::MakeFolderEntry(entry.name, entry.depth);
+  tlv::FileTableEntry file;
+  file.kind = tlv::EntryKind::File;
+  file.name = entry.name;
+  file.depth = entry.depth;
+  file.attributes = spec.attributes.value_or(entry.metadata.attributes);
+  file.creationTime = fixedTime.value_or(entry.metadata.creationTime);
+  file.lastAccessTime = fixedTime.value_or(entry.metadata.lastAccessTime);
+  file.lastWriteTime = fixedTime.value_or(entry.metadata.lastWriteTime);
+  file.storeMode = tlv::StoreMode::Prepared;
+  file.preparedIsZlib = prepared->compressed;
+  file.uncompressedSize = prepared->size;
+  if (prepared->version) {
+    file.versionMs = prepared->version->ms;
+    file.versionLs = prepared->version->ls;
+  }
+  file.data = std::move(prepared->stored);
+  return file;
+}
+
+std::vector<tlv::FileGroup> MakeFileGroups(const std::vector<CollectedGroup>& collected,
+                                           std::vector<PreparedFile>& prepared,
+                                           std::optional<std::uint64_t> fixedTime) {
+  std::vector<tlv::FileGroup> groups;
+  std::size_t next = 0;
+  for (const CollectedGroup& source : collected) {
+    tlv::FileGroup group;
+    group.overwriteRule = source.spec->overwrite;
+    group.comparisonBasis = source.spec->compare;
+    group.shared = source.spec->shared;
+    group.component = source.spec->component;
+    group.destination = source.spec->destination;
+    for (const CollectedEntry& entry : source.entries) {
+      PreparedFile* file = entry.kind == tlv::EntryKind::File ? &prepared[next++] : nullptr;
+      group.entries.push_back(MakeTableEntry(entry, *source.spec, fixedTime, file));
+    }
+    groups.push_back(std::move(group));
+  }
+  return groups;
+}
+
+void ReportFileErrors(const std::vector<CollectedGroup>& collected, const std::vector<PreparedFile>& prepared,
+                      Diagnostics& diagnostics) {
+  std::size_t next = 0;
+  for (const CollectedGroup& group : collected) {
+    for (const CollectedEntry& entry : group.entries) {
+      if (entry.kind != tlv::EntryKind::File) continue;
+      const PreparedFile& file = prepared[next++];
+      if (!file.error.empty()) {
+        diagnostics.Add(group.spec->where, file.error, "Check the file and build again.");
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<tlv::Bytes> MakeSetupProgram(const Project& project, const BuildOptions& options,
+                                           Diagnostics& diagnostics, BuildSummary& summary) {
+  const std::vector<LocalizedText> texts = BuildTextTables(project, diagnostics);
+  const SettingsFiles files = LoadSettingsFiles(project, diagnostics);
+  const std::vector<CollectedGroup> collected = CollectFiles(project, diagnostics);
+  std::optional<tlv::Bytes> stub = LoadStub(project, options, diagnostics);
+  if (!diagnostics.empty()) return std::nullopt;
+
+  const std::vector<FileJob> jobs = MakeJobs(collected);
+  std::vector<PreparedFile> prepared = PrepareFiles(jobs, options.threads, project.compressionLevel, options.progress);
+  ReportFileErrors(collected, prepared, diagnostics);
+  if (!diagnostics.empty()) return std::nullopt;
+
+  tlv::SetupProgramContents contents;
+  contents.stub = std::move(*stub);
+  const auto fixedTime = options.fixedFileTime ? options.fixedFileTime : project.fixedFileTime;
+  contents.fileGroups = MakeFileGroups(collected, prepared, fixedTime);
+  const tlv::SettingsStreamResult settings = BuildSettingsStream(project, texts, files).Finish();
+  if (!settings.ok()) {
+    diagnostics.Add({project.file, 0, 0}, "the settings cannot be written: " + settings.error,
+                    "Remove the text that causes it.");
+    return std::nullopt;
+  }
+  contents.settingsStream = settings.bytes;
+  tlv::SetupProgramResult result = tlv::WriteSetupProgram(contents);
+  if (!result.ok()) {
+    diagnostics.Add({project.file, 0, 0}, "the setup program cannot be written: " + result.error,
+                    "Check the stub (--stub) and the files.");
+    return std::nullopt;
+  }
+  summary.fileCount = jobs.size();
+  for (const FileJob& job : jobs) summary.sourceBytes += job.size;
+  summary.programBytes = result.bytes.size();
+  return std::move(result.bytes);
+}
+
+std::string DefaultOutputPath(const Project& project) {
+  if (!project.output.empty()) return (fs::u8path(project.folder) / fs::u8path(project.output)).u8string();
+  const fs::path path = fs::u8path(project.file);
+  std::string name = project.product.shortName + "-setup.exe";
+  const bool usable = IsPlainAscii(name) && name.find('/') == std::string::npos && CheckWindowsFileName(name).empty();
+  if (!usable) name = path.stem().u8string() + "-setup.exe";
+  return (path.parent_path() / fs::u8path(name)).u8string();
+}
+
+std::string WriteProgramFile(const std::string& path, const tlv::Bytes& program) {
+  const fs::path target = fs::u8path(path);
+  const fs::path temporary = fs::u8path(path + ".part");
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return "cannot create " + Quote(temporary.u8string());
+    out.write(reinterpret_cast<const char*>(program.data()), static_cast<std::streamsize>(program.size()));
+    if (!out) {
+      out.close();
+      fs::remove(temporary);
+      return "cannot write " + Quote(temporary.u8string()) + " (is the disk full?)";
+    }
+  }
+  std::error_code error;
+  fs::permissions(temporary, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                  fs::perm_options::add, error);
+  fs::rename(temporary, target, error);
+  if (error) {
+    fs::remove(temporary, error);
+    return "cannot replace " + Quote(path) + ": " + error.message();
+  }
+  return "";
+}
+
+}  // namespace tlvbuild

@@ -1,0 +1,45 @@
+// Every text the setup program shows, by table and index, with the name a
+// project file uses for it and, for messages, the values the program fills
+// into its placeholders.
+//
+// Tables 0-12 are wizard pages (index 0 the caption, 1-19 the controls),
+// 96 the general messages, 112 the error prompts and 128 the button
+// captions.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace tlvbuild {
+
+struct TextTable {
+  const char* name;     // "welcome", "messages"...
+  std::uint8_t number;  // the table number in the package
+};
+
+struct TextSlot {
+  std::uint8_t table;
+  std::uint8_t index;
+  const char* name;
+  // Messages only: what the program passes into the %s placeholders, in
+  // order. A message without values is shown as it stands, unformatted.
+  std::vector<const char*> values;
+};
+
+const std::vector<TextTable>& TextTables();
+const std::vector<TextSlot>& TextSlots();
+
+const TextTable* FindTextTable(std::string_view name);
+const TextTable* FindTextTableByNumber(std::uint8_t number);
+const TextSlot* FindTextSlot(std::uint8_t table, std::string_view name);
+const TextSlot* FindTextSlotByIndex(std::uint8_t table, std::uint8_t index);
+
+// Tables 96 and 112: the program formats these with its values.
+bool IsMessageTable(std::uint8_t table);
+
+constexpr std::uint8_t kMessageTable = 96;
+constexpr std::uint8_t kErrorTable = 112;
+constexpr std::uint8_t kButtonTable = 128;
+
+}  // namespace tlvbuild

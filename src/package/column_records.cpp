@@ -1,0 +1,85 @@
+#include <string.h>
+
+#include "chars.h"
+#include "folder_macros.h"
+#include "memory.h"
+#include "settings_loader.h"
+#include "settings_records.h"
+#include "startup/setup_state.h"
+#include "text.h"
+
+const int kStagedColumns = 7;  // a program or DLL call, stage column included
+const int kDefaultStage = 11;
+
+// The names a shortcut path starts with, each ended by its zero byte, and the kind each one marks.
+static const char* const kShortcutKindNames =
+    "%ShortcutsGroup%\0<Desktop>\0<CommonDesktop>\0<QuickLaunch>";
+static const uint8_t kShortcutKindOfName[] = {kGroupShortcuts, kDesktopShortcuts, kDesktopShortcuts,
+                                              kQuickLaunchShortcuts};
+
+static void NoteShortcutKinds(const char* text) {
+  const char* name = kShortcutKindNames;
+  for (uint8_t kind : kShortcutKindOfName) {
+    if (FindText(text, name, -1, false))
+      g_setup.has_shortcuts[kind] = g_setup.create_shortcuts[kind] = 1;
+    name += TextLength(name) + 1;
+  }
+}
+
+// Stages 1-12 belong to the page before them, 0 runs before the wizard, -1 at uninstall time.
+static StringList* FindStageList(int32_t stage, bool dll_call) {
+  if (stage >= 1 && stage <= 12) {
+    SetupState::PageRecord& page = g_setup.pages[stage - 1];
+    return dll_call ? &page.dll_calls : &page.programs;
+  }
+  if (stage == 0) return dll_call ? &g_setup.before_install_dll_calls : &g_setup.before_install_programs;
+  if (stage == -1) return dll_call ? &g_setup.uninstall_dll_calls : &g_setup.uninstall_programs;
+  return nullptr;
+}
+
+// Where column `count` starts, counting from the column at text; the text has that many commas.
+static char* SkipColumns(char* text, int count) {
+  while (count--) text = (char*)FindChar(text, ',', -1, true) + 1;
+  return text;
+}
+
+// The entry keeps columns 0-6 without the stage: the columns after it move left by one, and columns
+// the text lacks are empty.
+static void LoadStagedEntry(const char* text, bool dll_call) {
+  char* replaced = ReplaceFolderMacros(text);
+  if (!replaced) return;
+  char* entry = ConcatenateTexts(replaced, ",,,,,,,");  // every column is there, if only empty
+  FreeMemory(replaced);
+  if (!entry) return;
+  char* stage = SkipColumns(entry, dll_call ? 4 : 3);
+  StringList* list = FindStageList(*stage == ',' ? kDefaultStage : ParseNumber(stage), dll_call);
+  if (list) {
+    char* after_stage = SkipColumns(stage, 1);
+    char* end = SkipColumns(entry, kStagedColumns) - 1;  // the comma after the last column
+    *end = 0;
+    memmove(stage, after_stage, (size_t)(end - after_stage + 1));
+    AppendToList(*list, entry);
+  }
+  FreeMemory(entry);
+}
+
+void LoadShortcut(const RecordFields& fields) {
+  NoteShortcutKinds(FieldText(fields, 0));
+  AppendToList(g_setup.shortcuts, FieldText(fields, 0));
+}
+
+void LoadRegistryValue(const RecordFields& fields) {
+  AppendWithMacros(g_setup.registry_values, FieldText(fields, 0));
+}
+
+void LoadIniEntry(const RecordFields& fields) {
+  AppendWithMacros(g_setup.ini_entries, FieldText(fields, 0));
+}
+
+void LoadAssociation(const RecordFields& fields) {
+  AppendWithMacros(g_setup.associations, FieldText(fields, 0));
+}
+
+void LoadProgram(const RecordFields& fields) { LoadStagedEntry(FieldText(fields, 0), false); }
+
+void LoadDllCall(const RecordFields& fields) { LoadStagedEntry(FieldText(fields, 0), true); }

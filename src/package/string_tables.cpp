@@ -1,0 +1,36 @@
+#include "string_tables.h"
+
+#include "folder_macros.h"
+#include "memory.h"
+#include "settings_records.h"
+#include "startup/setup_state.h"
+#include "text.h"
+
+const int kLastPageTable = 12;
+
+// Tables 96, 112 and 128 follow the page tables as 13, 14 and 15.
+StringList* FindStringTable(int table, int language) {
+  if ((unsigned)language >= (unsigned)kPrimaryLanguageCount) return nullptr;
+  if (table > kLastPageTable) {
+    if (table % 16 || table < kMessageTable || table > kButtonTable) return nullptr;
+    table = table / 16 + 7;
+  }
+  if (table < 0) return nullptr;
+  return &g_setup.string_tables[table][language];
+}
+
+const char* LookupString(int table, int index) {
+  StringList* list = FindStringTable(table, g_setup.current_language);
+  return list ? list->Get(index) : nullptr;
+}
+
+// Page texts get their folders now; the other tables keep their macros as they are.
+void LoadLocalizedString(const RecordFields& fields) {
+  int table = (int)fields.value[1];
+  StringList* list = FindStringTable(table, (int)fields.value[0]);
+  if (!list) return;
+  const char* text = FieldText(fields, 3);
+  char* stored = table <= kLastPageTable ? ReplaceFolderMacros(text) : DuplicateText(text, 0);
+  if (stored && list->Create(5)) list->Set((int)fields.value[2], stored);
+  FreeMemory(stored);
+}

@@ -1,0 +1,276 @@
+// Reading project files: what a small project turns into, how every kind
+// of entry is encoded for the setup program, and the message each kind of
+// mistake gets (with its line and a way to fix it).
+#include <gtest/gtest.h>
+
+#include "project_file.h"
+#include "test_support.h"
+
+namespace {
+
+using tlvbuild::Diagnostics;
+using tlvbuild::Project;
+
+const char kHeader[] =
+    "name = \"Demo Writer 1.0\"\n"
+    "short_name = \"DemoWriter\"\n"
+    "install_path = '<ProgramFiles>\\Demo Writer'\n";
+
+std::string VariableValue(const Project& project, const std::string& name) {
+  for (const auto& [variable, value] : project.variables) {
+    if (variable == name) return value;
+  }
+  return "(undefined)";
+}
+
+TEST(ProjectFile, FiveLinesMakeACompleteEnglishInstallerWithUninstaller) {
+  tlvtest::ScratchFolder folder;
+  Diagnostics diagnostics;
+  auto project = tlvtest::ParseProject(folder, std::string(kHeader) + "[[files]]\nsource = \"files\"\n", diagnostics);
+  ASSERT_TRUE(project) << diagnostics.Format();
+  EXPECT_EQ(project->product.fullName, "Demo Writer 1.0");
+  EXPECT_EQ(project->product.shortName, "DemoWriter");
+  EXPECT_EQ(VariableValue(*project, "%InstallPath%"), "<ProgramFiles>\\Demo Writer");
+  EXPECT_EQ(VariableValue(*project, "%UninstallerFileName%"), "uninstall.exe");
+  EXPECT_TRUE(project->product.installFlags & tlv::kInstallCreateUninstaller);
+  EXPECT_TRUE(project->product.extraFlags & tlv::kExtraVerifyChecksum);
+  ASSERT_EQ(project->languages.size(), 1u);
+  EXPECT_EQ(project->languages[0].id, 9);
+  // Welcome, destination, ready, installing, finish; nothing to choose a
+  // language, licence, readme or shortcuts for.
+  const tlv::PageSwitches expected = {false, true, false, false, false, false,
+                                      true,  false, false, true, true, true};
+  EXPECT_EQ(project->pages, expected);
+  ASSERT_EQ(project->fileGroups.size(), 1u);
+  EXPECT_EQ(project->fileGroups[0].destination, "%InstallPath%");
+}
+
+TEST(ProjectFile, EveryKindOfEntryBecomesTheColumnsTheSetupProgramSplits) {
+  tlvtest::ScratchFolder folder;
+  const std::string text = std::string(kHeader) + R"(
+[variables]
+DataDir = '%InstallPath%\data'
+
+[[files]]
+source = "bin"
+destination = "bin/tools/"
+overwrite = "same-or-newer"
+compare = "both"
+shared = true
+component = "Tools"
+
+[[components]]
+name = "Tools"
+conditions = [ { any_exists = ['<System>\a.dll', '<System>\b.dll'] }, { any_missing = ['<Windows>\c.ini'] } ]
+
+[[shortcuts]]
+location = "program-group"
+name = "Demo Writer"
+target = '%InstallPath%\demo.exe'
+arguments = "/new"
+icon = '%InstallPath%\demo.exe'
+icon_index = 1
+show = "maximized"
+hotkey = "Ctrl+Alt+D"
+
+[[shortcuts]]
+file = '<Desktop>\Demo.lnk'
+target = '%InstallPath%\demo.exe'
+shared = true
+
+[[registry]]
+root = "HKLM"
+key = 'Software\Demo'
+name = "Path"
+value = '%InstallPath%'
+
+[[registry]]
+root = "HKCU"
+key = 'Software\Demo'
+name = "Flags"
+type = "binary"
+value = "01 ff 7A"
+
+[[registry]]
+root = "HKCU"
+key = 'Software\Demo'
+name = "List"
+type = "multi-string"
+value = ["one", "two"]
+
+[[registry]]
+root = "HKCU"
+key = 'Software\Demo'
+name = "Count"
+type = "dword"
+value = 42
+
+[[ini]]
+file = '<Windows>\demo.ini'
+section = "Paths"
+key = "Data"
+value = '%DataDir%'
+append = true
+
+[[run]]
+open = '%InstallPath%\readme.txt'
+stage = "finish"
+wait = false
+
+[[run]]
+program = '%InstallPath%\setup-helper.exe'
+arguments = "/quiet"
+stage = "uninstall"
+window = "minimized"
+
+[[dll_calls]]
+dll = '%InstallPath%\demo.dll'
+function = "DllRegisterServer"
+stage = "before-wizard"
+once = false
+
+[[dll_calls]]
+dll = '%InstallPath%\demo.dll'
+function = "Configure"
+arguments = ["a", "b"]
+error_value = 0
+
+[[associations]]
+extension = ".dmo"
+prog_id = "DemoWriter.Document"
+content_type = "application/x-demo"
+description = "Demo document"
+command = '"%InstallPath%\demo.exe" "%1"'
+icon = '%InstallPath%\demo.exe'
+icon_index = 2
+
+[requirements]
+windows = "xp"
+directx = "9.0"
+administrator = true
+
+[previous_install]
+root = "HKLM"
+key = 'Software\Demo'
+value = "Path"
+)";
+  Diagnostics diagnostics;
+  auto project = tlvtest::ParseProject(folder, text, diagnostics);
+  ASSERT_TRUE(project) << diagnostics.Format();
+  const auto& group = project->fileGroups.at(0);
+  EXPECT_EQ(group.destination, "%InstallPath%\\bin\\tools");
+  EXPECT_EQ(group.overwrite, tlv::OverwriteRule::IfSameOrNewer);
+  EXPECT_EQ(group.compare, tlv::ComparisonBasis::FileTimeAndVersion);
+  EXPECT_TRUE(group.shared);
+  EXPECT_EQ(group.component, "Tools");
+  EXPECT_EQ(project->components.at(0).conditions,
+            (std::vector<std::string>{"File,1,<System>\\a.dll|<System>\\b.dll", "File,0,<Windows>\\c.ini"}));
+  EXPECT_EQ(project->shortcuts, (std::vector<std::string>{
+      "<Programs>\\%ShortcutsGroup%\\Demo Writer.lnk,%InstallPath%\\demo.exe,/new,,%InstallPath%\\demo.exe,1,3,1604",
+      "<Desktop>\\Demo.lnk,%InstallPath%\\demo.exe,,,,0,1,,1"}));
+  EXPECT_EQ(project->registryValues, (std::vector<std::string>{
+      "2,Software\\Demo,Path,1,%InstallPath%", "1,Software\\Demo,Flags,3,01ff7A",
+      "1,Software\\Demo,List,7,one|two", "1,Software\\Demo,Count,4,42"}));
+  EXPECT_EQ(project->iniEntries, (std::vector<std::string>{"<Windows>\\demo.ini,Paths,Data,%DataDir%,1"}));
+  EXPECT_EQ(project->programsToRun, (std::vector<std::string>{
+      "open,%InstallPath%\\readme.txt,,12,0,1,0", "%InstallPath%\\setup-helper.exe,/quiet,,-1,1,1,1"}));
+  EXPECT_EQ(project->dllCalls, (std::vector<std::string>{
+      "%InstallPath%\\demo.dll,DllRegisterServer,,,0,0", "%InstallPath%\\demo.dll,Configure,a,b,11,1,0"}));
+  EXPECT_EQ(project->associations, (std::vector<std::string>{
+      ".dmo,DemoWriter.Document,application/x-demo,Demo document,,\"%InstallPath%\\demo.exe\" \"%1\","
+      "%InstallPath%\\demo.exe,2"}));
+  ASSERT_TRUE(project->requirements);
+  EXPECT_EQ(project->requirements->minWindows, "XP");
+  EXPECT_EQ(project->requirements->minDirectX, "9.0");
+  EXPECT_TRUE(project->requirements->requireAdministrator);
+  EXPECT_EQ(project->product.previousInstallLookup, "HKLM,Software\\Demo,Path");
+  EXPECT_TRUE(project->pages[8]) << "shortcuts bring the shortcuts page";
+}
+
+struct BadProject {
+  const char* name;
+  std::string text;  // after the three header lines
+  int line;
+  const char* problem;
+  const char* fix;
+};
+
+void PrintTo(const BadProject& bad, std::ostream* out) { *out << bad.name; }
+
+class ProjectFileErrors : public testing::TestWithParam<BadProject> {};
+
+TEST_P(ProjectFileErrors, NameTheLineAndSayHowToFixIt) {
+  const BadProject& bad = GetParam();
+  tlvtest::ScratchFolder folder;
+  Diagnostics diagnostics;
+  auto project = tlvtest::ParseProject(folder, std::string(kHeader) + bad.text, diagnostics);
+  EXPECT_FALSE(project);
+  ASSERT_EQ(diagnostics.size(), 1u) << diagnostics.Format();
+  const tlvbuild::Diagnostic& found = diagnostics.list()[0];
+  EXPECT_EQ(found.where.file, folder.Path("project.toml"));
+  EXPECT_EQ(found.where.line, bad.line) << diagnostics.Format();
+  EXPECT_NE(found.problem.find(bad.problem), std::string::npos) << diagnostics.Format();
+  EXPECT_NE(found.fix.find(bad.fix), std::string::npos) << diagnostics.Format();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKindOfMistake, ProjectFileErrors,
+    testing::Values(
+        BadProject{"UnknownKey", "nmae = \"x\"\n", 4, "unknown key \"nmae\"", "Did you mean \"name\"?"},
+        BadProject{"WrongType", "[[files]]\nsource = 5\n", 5, "must be a string or an array of strings", "Write it as"},
+        BadProject{"TomlSyntax", "title = \"unterminated\n", 4, "", "Fix the TOML syntax"},
+        BadProject{"StageOutOfRange", "[[run]]\nprogram = 'x.exe'\nstage = 13\n", 6, "outside -1 to 12",
+                   "Choose a number"},
+        BadProject{"StageOfPageWithoutTemplate", "[[run]]\nprogram = 'x.exe'\nstage = 6\n", 6,
+                   "page 5, which the wizard never shows", "by page name"},
+        BadProject{"CommaInRegistryKey", "[[registry]]\nroot = \"HKLM\"\nkey = 'Software\\A,B'\n", 6, "holds a comma",
+                   "Remove the comma"},
+        BadProject{"CommaInDestination", "[[files]]\nsource = \"f\"\ndestination = 'a,b'\n", 6, "holds a comma",
+                   "Remove the comma"},
+        BadProject{"MisspeltWord", "[[files]]\nsource = \"f\"\noverwrite = \"newr\"\n", 6, "not one of the choices",
+                   "Did you mean \"newer\"?"},
+        BadProject{"UnknownVariable", "[[files]]\nsource = \"f\"\ndestination = '%InstalPath%\\bin'\n", 6,
+                   "%InstalPath%, which is no variable", "[variables]"},
+        BadProject{"UnknownMacro", "[[files]]\nsource = \"f\"\ndestination = '<ProgramFile>\\x'\n", 6,
+                   "<ProgramFile>, which is no folder macro", "fix the spelling"},
+        BadProject{"UndeclaredComponent", "[[files]]\nsource = \"f\"\ncomponent = \"Help\"\n", 4,
+                   "\"Help\" is not declared", "[[components]]"},
+        BadProject{"UnknownLanguage", "[languages]\nlist = [\"en\", \"xx\"]\n", 5, "unknown language \"xx\"",
+                   "two-letter code"},
+        BadProject{"UnknownText", "[texts.en.welcome]\ntitel = \"x\"\n", 5, "unknown text \"titel\"",
+                   "Did you mean \"title\"?"},
+        BadProject{"ShortcutWithTwoPaths",
+                   "[[shortcuts]]\nfile = 'a.lnk'\nlocation = \"desktop\"\nname = \"x\"\ntarget = 'x.exe'\n", 5,
+                   "either \"file\" or \"location\"", "location = \"program-group\""},
+        BadProject{"BadHotKey", "[[shortcuts]]\nfile = 'a.lnk'\ntarget = 'x.exe'\nhotkey = \"Ctrl\"\n", 7,
+                   "is no hot key", "Ctrl+Alt+D"},
+        BadProject{"BadColour", "[look]\npage_colour = \"blue\"\n", 5, "which is no colour", "#RRGGBB"},
+        BadProject{"UninstallerNoProgram", "uninstaller = \"remove.bat\"\n", 4, "does not end in .exe",
+                   "uninstall.exe"},
+        BadProject{"BackgroundWithoutGradient", "[[background.texts]]\ntext = \"Hi\"\n", 4, "need the background window",
+                   "gradient"},
+        BadProject{"OddBinaryData", "[[registry]]\nroot = \"HKCU\"\nkey = 'K'\ntype = \"binary\"\nvalue = \"0ff\"\n", 8,
+                   "pairs of hexadecimal digits", "value = \"01 ff 7a\""},
+        BadProject{"UnencodableText", "[variables]\nGreeting = \"\xD0\x93\xD0\xBE\"\n", 5,
+                   "has no place in code page 1252", "code page"}),
+    [](const testing::TestParamInfo<BadProject>& info) { return std::string(info.param.name); });
+
+TEST(ProjectFile, ReportsEveryMistakeAtOnce) {
+  tlvtest::ScratchFolder folder;
+  Diagnostics diagnostics;
+  auto project = tlvtest::ParseProject(
+      folder, "short_name = \"A,B\"\ninstall_path = 'C:\\App'\nshortcut = 1\n[[run]]\nprogram = 'x'\nstage = 99\n",
+      diagnostics);
+  EXPECT_FALSE(project);
+  // No name, a comma in the short name, an unknown key, a stage out of range.
+  EXPECT_EQ(diagnostics.size(), 4u) << diagnostics.Format();
+}
+
+TEST(ProjectFile, FileTimesParseAsUtc) {
+  EXPECT_EQ(tlvbuild::ParseFileTime("2024-01-01T00:00:00Z"), tlvtest::kFixedTime);
+  EXPECT_EQ(tlvbuild::ParseFileTime("2024-01-01T01:00:00+01:00"), tlvtest::kFixedTime);
+  EXPECT_EQ(tlvbuild::ParseFileTime("1704067200"), tlvtest::kFixedTime);
+  EXPECT_FALSE(tlvbuild::ParseFileTime("yesterday"));
+}
+
+}  // namespace
