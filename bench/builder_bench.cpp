@@ -101,7 +101,12 @@ int main(int argc, char** argv) {
     Measure(work / name / "project.toml", cores, 1);  // warm the file cache
     for (const auto& [levelName, level] : levels) {
       for (unsigned threads : {1u, cores}) {
-        const Measurement m = Measure(work / name / "project.toml", threads, level);
+        // Best of three: other work on the machine only ever makes a run slower.
+        Measurement m = Measure(work / name / "project.toml", threads, level);
+        for (int run = 0; run < 2; ++run) {
+          const Measurement again = Measure(work / name / "project.toml", threads, level);
+          if (again.seconds < m.seconds) m = again;
+        }
         const double source = static_cast<double>(m.summary.sourceBytes) / 1e6;
         std::printf("%-24s %-12s %8u %10.1f %10.1f %9.2f %9.2f %8.1f\n",
                     std::string(name) == "small" ? "3000 files of 1-16 KB" : "4 files of 24 MiB", levelName, threads,

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Builds everything, makes the demo setup program and runs it under Wine, showing what it reads and
-# every message box it shows. Then does the same with a damaged copy.
+# Builds everything, builds the minimal example's setup program with tlvbuild, shows what is inside it,
+# and runs it silently under Wine in a fresh prefix: the watcher prints every message box and the exit
+# code. Then does the same with a copy that has one byte changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -9,7 +10,7 @@ cmake --build build -j"$(nproc)"
 
 out="$PWD/build/demo"
 mkdir -p "$out"
-build/examples/demo/demo_package build/windows/bin/stub.exe examples/demo/files "$out/setup.exe"
+tlvbuild=build/builder/tlvbuild
 windows_path() { echo "Z:$1" | tr / '\\'; }
 run_under_wine() {
   TLV_WINE_TEMPLATE="$PWD/build/wine-template" scripts/wine-run.sh build/windows/bin/watcher.exe \
@@ -17,8 +18,11 @@ run_under_wine() {
 }
 
 echo
-echo "== What the stub reads from build/demo/setup.exe"
-build/examples/demo/show_package "$out/setup.exe"
+echo "== tlvbuild build examples/minimal/project.toml"
+"$tlvbuild" build examples/minimal/project.toml -o "$out/setup.exe"
+echo
+echo "== tlvbuild inspect build/demo/setup.exe"
+"$tlvbuild" inspect "$out/setup.exe"
 echo
 echo "== setup.exe s, under Wine (the watcher prints every message box and the exit code)"
 run_under_wine "$out/setup.exe" s

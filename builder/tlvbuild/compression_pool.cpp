@@ -10,11 +10,65 @@
 #include <numeric>
 #include <thread>
 
-#include "zlib_deflate.h"
+#include <zlib.h>
 
 namespace tlvbuild {
 
 namespace {
+
+// One zlib stream per thread, reset between files: setting a stream up
+// allocates and clears a few hundred KB, which for thousands of small
+// files costs more than compressing them and makes the threads queue for
+// the kernel's memory map.
+class Deflater {
+ public:
+  explicit Deflater(int level) : ready_(deflateInit(&stream_, level) == Z_OK) {}
+  ~Deflater() {
+    if (ready_) deflateEnd(&stream_);
+  }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+
+  // A complete zlib stream of `input`; false with `error` when zlib fails.
+  bool Compress(const tlv::Bytes& input, tlv::Bytes& out, std::string& error) {
+    if (!ready_ || deflateReset(&stream_) != Z_OK) {
+      error = "zlib cannot start compressing";
+      return false;
+    }
+    out.resize(deflateBound(&stream_, static_cast<uLong>(input.size())));
+    stream_.next_in = const_cast<Bytef*>(input.data());
+    stream_.avail_in = static_cast<uInt>(input.size());
+    stream_.next_out = out.data();
+    stream_.avail_out = static_cast<uInt>(out.size());
+    if (deflate(&stream_, Z_FINISH) != Z_STREAM_END) {
+      error = "zlib failed to compress";
+      return false;
+    }
+    out.resize(out.size() - stream_.avail_out);
+    return true;
+  }
+
+ private:
+  z_stream stream_{};
+  bool ready_;
+};
+
+PreparedFile PrepareBytes(tlv::Bytes data, bool compress, Deflater* deflater) {
+  PreparedFile result;
+  result.size = static_cast<std::uint32_t>(data.size());
+  result.version = ReadVersionResource(data.data(), data.size());
+  if (compress && deflater != nullptr && !data.empty()) {
+    tlv::Bytes packed;
+    if (!deflater->Compress(data, packed, result.error)) return result;
+    if (packed.size() < data.size()) {
+      result.stored = std::move(packed);
+      result.compressed = true;
+      return result;
+    }
+  }
+  result.stored = std::move(data);
+  return result;
+}
 
 bool ReadWholeFile(const std::string& path, std::uint64_t expectedSize, tlv::Bytes& data, std::string& error) {
   std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
@@ -48,13 +102,15 @@ struct SharedWork {
 };
 
 void RunWorker(SharedWork& work) {
+  std::optional<Deflater> deflater;
+  if (work.level > 0) deflater.emplace(work.level);
   for (std::size_t at = work.next++; at < work.order.size(); at = work.next++) {
     const std::size_t index = work.order[at];
     const FileJob& job = work.jobs[index];
     tlv::Bytes data;
     PreparedFile& result = work.results[index];
     if (ReadWholeFile(job.sourcePath, job.size, data, result.error)) {
-      result = PrepareBytes(std::move(data), job.compress, work.level);
+      result = PrepareBytes(std::move(data), job.compress, deflater ? &*deflater : nullptr);
     }
     work.doneBytes += job.size;
   }
@@ -64,27 +120,6 @@ void RunWorker(SharedWork& work) {
 }
 
 }  // namespace
-
-PreparedFile PrepareBytes(tlv::Bytes data, bool compress, int level) {
-  PreparedFile result;
-  result.size = static_cast<std::uint32_t>(data.size());
-  result.version = ReadVersionResource(data.data(), data.size());
-  if (compress && level > 0 && !data.empty()) {
-    tlv::Bytes packed;
-    std::string error;
-    if (!tlv::DeflateZlib(data, tlv::StreamEnding::Finished, packed, error, level)) {
-      result.error = error;
-      return result;
-    }
-    if (packed.size() < data.size()) {
-      result.stored = std::move(packed);
-      result.compressed = true;
-      return result;
-    }
-  }
-  result.stored = std::move(data);
-  return result;
-}
 
 std::vector<PreparedFile> PrepareFiles(const std::vector<FileJob>& jobs, unsigned threads, int level,
                                        const ProgressReport& progress) {

@@ -35,7 +35,4 @@ using ProgressReport = std::function<void(std::uint64_t doneBytes, std::uint64_t
 std::vector<PreparedFile> PrepareFiles(const std::vector<FileJob>& jobs, unsigned threads, int level,
                                        const ProgressReport& progress);
 
-// The same work for one file, in memory: version and stored form.
-PreparedFile PrepareBytes(tlv::Bytes data, bool compress, int level);
-
 }  // namespace tlvbuild

@@ -275,6 +275,19 @@ void DecodePayload(std::int32_t type, PayloadReader& in, RecordBuilder& out) {
   }
 }
 
+// Records whose fields are whole but whose values the setup program refuses.
+std::string WhyIgnored(std::int32_t type, const std::uint8_t* payload, std::uint32_t length) {
+  if (type == 5 && length >= 4) {
+    const std::uint16_t language = static_cast<std::uint16_t>(payload[0] | payload[1] << 8);
+    if (language >= 98) return "language id " + std::to_string(language) + " is 98 or more";
+    if (FindTextTableByNumber(payload[2]) == nullptr && payload[2] > 12) {
+      return "there is no text table " + std::to_string(payload[2]);
+    }
+  }
+  if (type == 6 && length < 3) return "it lists no language";
+  return "";
+}
+
 }  // namespace
 
 std::vector<std::string> SplitColumnText(const std::string& text, bool quotedFirst) {
@@ -318,6 +331,11 @@ DecodedRecord DecodeSettingsRecord(std::int32_t type, const std::uint8_t* payloa
   PayloadReader in(payload, length);
   RecordBuilder out{record, codePage};
   DecodePayload(type, in, out);
+  const std::string ignored = WhyIgnored(type, payload, length);
+  if (!in.failed() && !ignored.empty()) {
+    problems.push_back({"settings record at stream offset " + std::to_string(streamOffset) + " (" + record.typeName + ")",
+                        "the setup program ignores it: " + ignored});
+  }
   if (in.failed()) {
     problems.push_back({"settings record at stream offset " + std::to_string(streamOffset) + " (" + record.typeName + ")",
                         "its payload of " + std::to_string(length) + " bytes ends inside the " + in.failedField()});

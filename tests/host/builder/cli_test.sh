@@ -46,6 +46,8 @@ expect_text err "bad.toml:2:1: error: unknown key \"short_nme\"" "the error name
 expect_text err "Did you mean \"short_name\"?" "the error says how to fix it"
 
 cp -r "$source_dir/examples/minimal" "$work/minimal"
+expect 2 "a stub that is no program" -- "$tlvbuild" build "$work/minimal/project.toml" -o "$work/x.exe" --stub "$work/bad.toml"
+expect_text err "the stub is not a program" "--stub is checked"
 expect 0 "build" -- "$tlvbuild" build "$work/minimal/project.toml" -o "$work/setup.exe" --file-time 2024-01-01T00:00:00Z
 expect 0 "build again" -- "$tlvbuild" build "$work/minimal/project.toml" -o "$work/again.exe" --file-time 2024-01-01T00:00:00Z -q -j 1
 cmp -s "$work/setup.exe" "$work/again.exe" || { echo "FAIL: rebuilds differ"; failures=$((failures + 1)); }

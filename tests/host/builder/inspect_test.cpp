@@ -10,6 +10,7 @@
 #include "package_decode.h"
 #include "package_extract.h"
 #include "package_writer.h"
+#include "settings_stream.h"
 #include "test_support.h"
 
 namespace {
@@ -85,6 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
                },
                true, "the compressed settings are damaged"}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST(DamagedPrograms, RecordsTheSetupProgramIgnoresAreNamed) {
+  tlv::SettingsStream settings;
+  settings.AddLocalizedString(120, 1, 1, "beyond the language ids");
+  settings.AddLocalizedString(9, 50, 1, "no such table");
+  settings.AddLanguageList(true, {});
+  settings.AddLocalizedString(9, 7, 1, "page 7 has no dialog, but the table exists");
+  tlv::SetupProgramContents contents;
+  contents.stub = SmallProgram();
+  contents.stub.resize(4096);
+  contents.settingsStream = settings.Finish().bytes;
+  const auto decoded = tlvbuild::DecodeSetupProgram(tlv::WriteSetupProgram(contents).bytes);
+  std::string all;
+  for (const auto& problem : decoded.problems) all += problem.problem + "\n";
+  EXPECT_EQ(decoded.problems.size(), 3u) << all;
+  EXPECT_NE(all.find("language id 120 is 98 or more"), std::string::npos) << all;
+  EXPECT_NE(all.find("there is no text table 50"), std::string::npos) << all;
+  EXPECT_NE(all.find("it lists no language"), std::string::npos) << all;
+}
 
 TEST(DamagedPrograms, CutAnywhereNeverCrashDecoding) {
   const tlv::Bytes program = SmallProgram();

@@ -46,7 +46,9 @@ TEST(Placeholders, MustMatchTheValuesTheProgramPasses) {
   for (const PlaceholderCase& test : cases) {
     const tlvbuild::PlaceholderCheck check = tlvbuild::CheckMessagePlaceholders(test.text, test.values);
     EXPECT_EQ(check.ok, test.ok) << test.text << ": " << check.problem;
-    if (!check.ok) EXPECT_FALSE(check.fix.empty()) << test.text;
+    if (!check.ok) {
+      EXPECT_FALSE(check.fix.empty()) << test.text;
+    }
   }
 }
 

@@ -52,7 +52,9 @@ TEST(VersionResource, DamagedOrCutOffProgramsNeverCrashTheReader) {
   for (std::size_t length = 0; length < stub.size(); length += 97) {
     const tlv::Bytes cut(stub.begin(), stub.begin() + static_cast<std::ptrdiff_t>(length));
     const auto version = tlvbuild::ReadVersionResource(cut.data(), cut.size());
-    if (version) EXPECT_EQ(version->ms, whole->ms);
+    if (version) {
+      EXPECT_EQ(version->ms, whole->ms);
+    }
   }
   for (std::size_t at = 0; at < 1024; ++at) {  // the headers and section table
     tlv::Bytes damaged = stub;
