@@ -51,7 +51,7 @@ void TableReader::Error(std::string_view key, std::string problem, std::string f
 }
 
 void TableReader::WrongType(std::string_view key, const char* expected) {
-  Error(key, Quote(key) + " in " + what_ + " must be " + expected,
+  Error(key, Quote(key) + " in " + what_ + " has a value of the wrong kind",
         "Write it as " + std::string(expected) + ".");
 }
 

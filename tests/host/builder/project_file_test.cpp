@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
     EachKindOfMistake, ProjectFileErrors,
     testing::Values(
         BadProject{"UnknownKey", "nmae = \"x\"\n", 4, "unknown key \"nmae\"", "Did you mean \"name\"?"},
-        BadProject{"WrongType", "[[files]]\nsource = 5\n", 5, "must be a string or an array of strings", "Write it as"},
+        BadProject{"WrongType", "[[files]]\nsource = 5\n", 5, "value of the wrong kind", "Write it as a string or an array of strings"},
         BadProject{"TomlSyntax", "title = \"unterminated\n", 4, "", "Fix the TOML syntax"},
         BadProject{"StageOutOfRange", "[[run]]\nprogram = 'x.exe'\nstage = 13\n", 6, "outside -1 to 12",
                    "Choose a number"},
