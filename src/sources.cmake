@@ -26,6 +26,8 @@ set(TLV_PURE_SOURCES
   uninstall/log_path.cpp
   system/version_codes.cpp
   startup/requirements_gate.cpp
+  install/install_log.cpp
+  install/restart_replace.cpp
 )
 list(TRANSFORM TLV_PURE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
@@ -53,6 +55,16 @@ set(TLV_WIN32_SOURCES
   system/file_version.cpp
   system/component_versions.cpp
   system/directx_version.cpp
+  install/install_log_win32.cpp
+  install/restart_replace_win32.cpp
+  install/shared_count.cpp
+  install/dll_call.cpp
+  install/free_space.cpp
+  install/status_text.cpp
+  uninstall/registry_delete.cpp
+  uninstall/folder_delete.cpp
+  startup/program_launch.cpp
+  startup/program_launch_restart.cpp
 )
 list(TRANSFORM TLV_WIN32_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "install/install_log.h"
 #include "package/columns.h"
 #include "package/memory.h"
 #include "package/settings_loader.h"
@@ -25,6 +26,7 @@ void ReleaseSetupState() {
   g_setup.language_list = nullptr;
   g_setup.language_names.Destroy();
   ReleaseSettings();
+  ReleaseInstallLog();
   FreeMemory(g_setup.settings_buffer);
   g_setup.settings_buffer = nullptr;
   FreeText(g_setup.module_path);

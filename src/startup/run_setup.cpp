@@ -8,6 +8,7 @@
 #include "package/string_tables.h"
 #include "startup/command_line.h"
 #include "startup/init_steps.h"
+#include "startup/program_launch.h"
 #include "startup/requirements_gate.h"
 #include "startup/setup_state.h"
 #include "uninstall/log_path.h"
@@ -36,6 +37,7 @@ static void RunInstallMode() {
     ShowRequirementFailure(failure);
     return;
   }
+  RunProgramLists(g_setup.before_install_programs, g_setup.before_install_dll_calls);
 }
 
 void RunSetup() {

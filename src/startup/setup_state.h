@@ -143,6 +143,13 @@ struct SetupState {
   uint32_t settings_size;        // bytes the inflater produced
   const uint8_t* record_cursor;  // the record being filed
   int settings_record_count;
+
+  // --- install engine ---
+  StringList install_log;              // every install-log line with its line feed, first-logged order
+  PointerArray* install_log_keys;      // parallel to install_log: a letter-case-blind hash of each line
+  void* rollback_log;                  // open while installing; null when it could not be created
+  char* rollback_log_path;
+  // --- end install engine ---
 };
 
 extern SetupState g_setup;

@@ -1,0 +1,88 @@
+// The rollback log gets the header and only the lines logged with the write flag; the final install log
+// gets every line, in first-logged order.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "install/install_log.h"
+#include "package/chars.h"
+#include "package/memory.h"
+#include "startup/setup_state.h"
+
+namespace {
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string TempFolder() {
+  char folder[MAX_PATH];
+  DWORD length = GetTempPathA(MAX_PATH, folder);
+  if (length && folder[length - 1] == '\\') folder[length - 1] = 0;
+  return folder;
+}
+
+class InstallLogFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    temp_ = TempFolder();
+    g_setup.temp_folder = (char*)temp_.c_str();
+    g_setup.full_product_name = (char*)"Tool Deluxe";
+    g_setup.short_product_name = (char*)"Tool";
+    ReleaseInstallLog();
+  }
+  void TearDown() override {
+    if (g_setup.rollback_log_path) DeleteFileA(g_setup.rollback_log_path);
+    ReleaseInstallLog();
+    g_setup.temp_folder = nullptr;
+    g_setup.full_product_name = nullptr;
+    g_setup.short_product_name = nullptr;
+  }
+  std::string temp_;
+};
+
+TEST_F(InstallLogFilesTest, RollbackLogHoldsOnlyWrittenLinesAndFinalLogHoldsAll) {
+  ASSERT_TRUE(CreateRollbackLog());
+  std::string rollback = g_setup.rollback_log_path;
+  EXPECT_EQ(rollback.rfind(temp_ + "\\TLV", 0), 0u) << rollback;
+
+  void* file = g_setup.rollback_log;
+  LogLine(file, "a", "C:\\Tool", true, true);
+  LogLine(file, "b", "C:\\Tool\\old.dll", false, false);  // existed before: kept by a rollback
+  LogLine(file, "b", "C:\\Tool\\new.dll", true, false);
+  LogLine(file, "b", "c:\\tool\\OLD.DLL", true, false);   // already logged: its first fate stands
+  LogLine(file, "e,2,Software\\Tool,1", nullptr, true, false);
+  CloseRollbackLog();
+
+  const std::string header =
+      "=== Tolvane log file ===\nTool Deluxe\nTool\n"
+      "0,0xC88C00,0x0,0x1000000,0x0,MS Sans Serif,0x0,MS Sans Serif,0x0\n";
+  EXPECT_EQ(ReadWholeFile(rollback),
+            header + "a,C:\\Tool\nb,C:\\Tool\\new.dll\ne,2,Software\\Tool,1\n");
+
+  std::string final_log = temp_ + "\\tlv_final.log";
+  std::ofstream(final_log) << "an older log, read-only";
+  SetFileAttributesA(final_log.c_str(), FILE_ATTRIBUTE_READONLY);
+  ASSERT_TRUE(WriteFinalInstallLog(final_log.c_str()));
+  EXPECT_EQ(ReadWholeFile(final_log),
+            header + "a,C:\\Tool\nb,C:\\Tool\\old.dll\nb,C:\\Tool\\new.dll\ne,2,Software\\Tool,1\n");
+  EXPECT_EQ(GetFileAttributesA(final_log.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  DeleteFileA(final_log.c_str());
+}
+
+TEST_F(InstallLogFilesTest, WithoutARollbackLogLinesStillCollect) {
+  std::string missing = temp_ + "\\no such folder";
+  g_setup.temp_folder = (char*)missing.c_str();
+  EXPECT_FALSE(CreateRollbackLog());
+  LogLine(g_setup.rollback_log, "b", "C:\\Tool\\a.txt", true, false);
+  EXPECT_EQ(g_setup.install_log.Count(), 5);
+  EXPECT_FALSE(WriteFinalInstallLog((missing + "\\x.log").c_str()));
+}
+
+}  // namespace

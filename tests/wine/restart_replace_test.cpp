@@ -1,0 +1,113 @@
+// Files are replaced or deleted at the next restart: through the system's delayed move, and on systems
+// without it through RunOnce (long target names) or wininit.ini.
+#include "install/restart_replace.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "install/registry_value.h"
+#include "package/memory.h"
+
+namespace {
+
+const char kSessionManager[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+const char kRunOnce[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+
+std::string TempFile(const char* name) {
+  char folder[MAX_PATH];
+  GetTempPathA(MAX_PATH, folder);
+  std::string path = std::string(folder) + name;
+  std::ofstream(path) << "x";
+  return path;
+}
+
+std::string WininitPath() {
+  char folder[MAX_PATH];
+  GetWindowsDirectoryA(folder, MAX_PATH);
+  return std::string(folder) + "\\wininit.ini";
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> PendingOperations() {
+  std::vector<std::string> items;
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE, &key)) return items;
+  char data[8192] = {};
+  DWORD size = sizeof(data) - 2;
+  if (RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, nullptr, (BYTE*)data, &size) == 0) {
+    for (const char* item = data; item < data + size; item += strlen(item) + 1) items.push_back(item);
+  }
+  RegCloseKey(key);
+  return items;
+}
+
+void ClearPendingOperations() {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, &key)) return;
+  RegDeleteValueA(key, "PendingFileRenameOperations");
+  RegCloseKey(key);
+}
+
+TEST(ReplaceAtRestart, DelayedMovesAreRecordedForTheNextStart) {
+  ClearPendingOperations();
+  std::string source = TempFile("TLV1.tmp");
+  std::string target = TempFile("target.dll");
+  std::string leftover = TempFile("leftover.dll");
+  ReplaceAtRestart(source.c_str(), target.c_str());
+  ReplaceAtRestart(leftover.c_str(), nullptr);
+
+  std::vector<std::string> pending = PendingOperations();
+  ClearPendingOperations();
+  // Pairs of source and target; "!" asks to replace an existing target, an empty target deletes.
+  std::vector<std::string> expected = {"\\??\\" + source, "!\\??\\" + target, "\\??\\" + leftover, ""};
+  ASSERT_GE(pending.size(), 4u);
+  pending.resize(4);
+  EXPECT_EQ(pending, expected);
+  DeleteFileA(source.c_str());
+  DeleteFileA(target.c_str());
+  DeleteFileA(leftover.c_str());
+}
+
+TEST(ReplaceAtRestart, WithoutDelayedMoveLongTargetsUseRunOnceAndShortOnesWininit) {
+  std::string wininit = WininitPath();
+  DeleteFileA(wininit.c_str());
+  std::string source = TempFile("TLV2.tmp");
+  std::string long_target = TempFile("application.exe");
+  std::string short_target = TempFile("setup.exe");
+
+  ScheduleReplacementWithoutDelayedMove(source.c_str(), long_target.c_str());
+  char* command = (char*)ReadRegistryValue(0x80000002, kRunOnce, source.c_str(), nullptr);
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(std::string(command), "command.com /c move \"" + source + "\" \"" + long_target + "\"");
+  FreeMemory(command);
+  HKEY key;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunOnce, 0, KEY_SET_VALUE, &key), 0);
+  RegDeleteValueA(key, source.c_str());
+  RegCloseKey(key);
+
+  char short_source[MAX_PATH], short_target_name[MAX_PATH];
+  GetShortPathNameA(source.c_str(), short_source, MAX_PATH);
+  GetShortPathNameA(short_target.c_str(), short_target_name, MAX_PATH);
+  ScheduleReplacementWithoutDelayedMove(source.c_str(), short_target.c_str());
+  ScheduleReplacementWithoutDelayedMove(source.c_str(), nullptr);
+  EXPECT_EQ(ReadWholeFile(wininit), std::string("[Rename]\r\n") + short_target_name + "=" + short_source +
+                                        "\r\nNUL=" + short_source);
+
+  DeleteFileA(wininit.c_str());
+  DeleteFileA(source.c_str());
+  DeleteFileA(long_target.c_str());
+  DeleteFileA(short_target.c_str());
+}
+
+}  // namespace

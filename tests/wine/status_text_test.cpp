@@ -1,0 +1,83 @@
+// Free space of a drive, and the status texts that a worker shows on its page.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "install/free_space.h"
+#include "install/status_text.h"
+#include "startup/setup_state.h"
+
+namespace {
+
+TEST(FreeSpace, KnownDriveHasSpaceAndUnknownDriveNone) {
+  ULARGE_INTEGER available;
+  ASSERT_TRUE(GetDiskFreeSpaceExA("C:\\", &available, nullptr, nullptr));
+  uint64_t free_space = GetFreeSpace("C:");
+  EXPECT_GT(free_space, 0u);
+  // Other processes write meanwhile; the two readings are still of the same order.
+  EXPECT_LT(free_space > available.QuadPart ? free_space - available.QuadPart : available.QuadPart - free_space,
+            available.QuadPart / 10 + 1);
+  EXPECT_EQ(GetFreeSpace("Q:"), 0u);
+}
+
+// A frame, a page at its origin, and a text control on the page.
+class StatusTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame_ = CreateWindowA("STATIC", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                           nullptr, nullptr);
+    page_ = CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 250, frame_, nullptr, nullptr,
+                          nullptr);
+    control_ = CreateWindowA("STATIC", "old", WS_CHILD | WS_VISIBLE, 20, 30, 200, 15, page_, nullptr, nullptr,
+                             nullptr);
+    ASSERT_TRUE(frame_ && page_ && control_);
+    UpdateWindow(frame_);
+    ValidateRect(frame_, nullptr);
+  }
+  void TearDown() override {
+    DestroyWindow(frame_);
+    g_setup.silent = 0;
+  }
+  std::string ControlText() {
+    char text[64] = "";
+    GetWindowTextA(control_, text, sizeof(text));
+    return text;
+  }
+  HWND frame_ = nullptr, page_ = nullptr, control_ = nullptr;
+};
+
+TEST_F(StatusTextTest, TextIsSetAndShownAtOnce) {
+  ShowStatusText(page_, control_, "Copying files...");
+  EXPECT_EQ(ControlText(), "Copying files...");
+  RECT dirty;
+  EXPECT_FALSE(GetUpdateRect(page_, &dirty, FALSE));
+}
+
+// Transparent texts take their background from the window behind them, which repaints their area.
+TEST_F(StatusTextTest, ControlAreaIsInvalidatedInParentOrFrame) {
+  struct Case {
+    bool in_parent;
+    HWND repainted;
+  } cases[] = {{false, frame_}, {true, page_}};
+  for (const Case& c : cases) {
+    ValidateRect(frame_, nullptr);
+    ValidateRect(page_, nullptr);
+    InvalidateControl(control_, c.in_parent);
+    RECT dirty = {};
+    ASSERT_TRUE(GetUpdateRect(c.repainted, &dirty, FALSE)) << c.in_parent;
+    EXPECT_EQ(dirty.left, 20);
+    EXPECT_EQ(dirty.top, 30);
+    EXPECT_EQ(dirty.right, 220);
+    EXPECT_EQ(dirty.bottom, 45);
+    // The frame's invalidation reaches the page as well (it does not clip its children); the page's
+    // stays inside the page.
+    if (c.in_parent) EXPECT_FALSE(GetUpdateRect(frame_, &dirty, FALSE));
+  }
+}
+
+TEST_F(StatusTextTest, SilentRunShowsNothing) {
+  g_setup.silent = 1;
+  ShowStatusText(page_, control_, "Copying files...");
+  EXPECT_EQ(ControlText(), "old");
+}
+
+}  // namespace
