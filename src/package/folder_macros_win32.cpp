@@ -89,11 +89,11 @@ static const MacroResolution kMacroResolutions[kFolderMacroCount] = {
 static const char* const kMediaFolders[] = {"My Pictures", "My Music", "My Video"};
 static const char* const kCommonMediaValues[] = {"CommonPictures", "CommonMusic", "CommonVideo"};
 
-// Copies a registry string into the buffer; false, with the buffer unchanged, when it is missing or
-// empty.
+// Copies a registry string into the buffer; false, with the buffer unchanged, when it is missing, empty
+// or too long for the buffer.
 static bool ReadPathValue(uint32_t root, const char* key, const char* value) {
   char* data = (char*)ReadRegistryValue(root, key, value, nullptr);
-  bool found = data && *data;
+  bool found = data && *data && lstrlenA(data) < kMacroPathSize;
   if (found) lstrcpynA(g_macro_path, data, kMacroPathSize);
   FreeMemory(data);
   return found;
@@ -103,11 +103,13 @@ static void WritePathValue(uint32_t root, const char* key, const char* value) {
   WriteRegistryValue(root, key, value, REG_SZ, g_macro_path, (uint32_t)lstrlenA(g_macro_path) + 1);
 }
 
-// Joins a part to the buffer with one backslash; false, changing nothing, when the buffer is empty.
+// Joins a part to the buffer with one backslash. False when the buffer is empty, and false with the
+// buffer emptied when the joined path would not fit: a cut path names the wrong folder.
 static bool AppendPathPart(const char* part) {
   StripTrailingSeparator(g_macro_path);
   int length = lstrlenA(g_macro_path);
-  if (!length) return false;
+  if (length + 1 + lstrlenA(part) >= kMacroPathSize) g_macro_path[0] = 0;
+  if (!g_macro_path[0]) return false;
   g_macro_path[length] = '\\';
   lstrcpynA(g_macro_path + length + 1, part, kMacroPathSize - length - 1);
   return true;
@@ -128,6 +130,17 @@ static void MakeSubfolder(const char* part, uint32_t root, const char* value) {
 }
 
 static void ResolveMacroInto(int macro) { ResolveFolderMacro(2 * macro); }
+
+// A registry path with its environment variables expanded into the buffer. One too long for the buffer,
+// before or after (the system cannot even take such a text to expand it), is a step that failed: the
+// Windows folder that the profile rules start from stays.
+static void ExpandPathInto(const char* path) {
+  if (lstrlenA(path) < kMacroPathSize &&
+      ExpandEnvironmentStringsA(path, g_macro_path, kMacroPathSize) <= (DWORD)kMacroPathSize) {
+    return;
+  }
+  GetWindowsDirectoryA(g_macro_path, kMacroPathSize);
+}
 
 static void ResolveShellFolder(const MacroResolution& macro) {
   int version = GetWindowsVersionCode();
@@ -189,7 +202,7 @@ static void ResolveUserProfile() {
   char* profile = profile_key
                       ? (char*)ReadRegistryValue(kLocalMachine, profile_key, "ProfileImagePath", nullptr)
                       : nullptr;
-  if (profile) ExpandEnvironmentStringsA(profile, g_macro_path, kMacroPathSize);
+  if (profile) ExpandPathInto(profile);
   FreeMemory(profile);
   FreeMemory(profile_key);
 }
@@ -204,7 +217,7 @@ static void ResolveAllUsers() {
   char* all_users = (char*)ReadRegistryValue(kLocalMachine, kProfileListKey, "AllUsersProfile", nullptr);
   char* joined = profiles && all_users ? JoinPath(profiles, all_users) : nullptr;
   if (joined) {
-    ExpandEnvironmentStringsA(joined, g_macro_path, kMacroPathSize);
+    ExpandPathInto(joined);
   } else {
     AppendPathPart("Profiles\\All Users");
   }

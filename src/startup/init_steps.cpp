@@ -1,7 +1,6 @@
 #include "init_steps.h"
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include "install/message_box.h"
 #include "package/columns.h"
@@ -38,7 +37,7 @@ static void OpenThreadTokenOfSelf() {
 
 static bool InitializeProcess() {
   RestrictLibrarySearch();
-  InitCommonControls();
+  if (!InitializeCommonControls()) return ShowLibraryError("commctl32.dll");
   if (!g_setup.heap) g_setup.heap = HeapCreate(0, 0, 0);
   if (!g_setup.heap) {
     ShowStartupError(SystemErrorText(GetLastError()));

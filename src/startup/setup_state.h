@@ -40,6 +40,7 @@ struct SetupState {
   void* module;
   void* own_file;  // invalid handle value when not open
   void* rich_edit_library;
+  void* common_controls_library;
   SecurityFunctions security;
   ShellFolderFunctions shell;
 

@@ -25,6 +25,25 @@ void* LoadSystemLibrary(const char* name) {
   return LoadLibraryA(path);
 }
 
+// Side-by-side assemblies, and with them the manifest's redirection, exist on NT 5.1 (XP) and later.
+static bool HasSideBySideAssemblies() {
+  DWORD version = GetVersion();
+  DWORD major = LOBYTE(LOWORD(version));
+  DWORD minor = HIBYTE(LOWORD(version));
+  return !(version & 0x80000000) && (major > 5 || (major == 5 && minor >= 1));
+}
+
+bool InitializeCommonControls() {
+  HMODULE library = HasSideBySideAssemblies() ? LoadLibraryA("comctl32.dll")
+                                              : (HMODULE)LoadSystemLibrary("comctl32.dll");
+  g_setup.common_controls_library = library;
+  typedef void(WINAPI * InitFunction)(void);
+  InitFunction initialize = library ? (InitFunction)GetProcAddress(library, "InitCommonControls") : nullptr;
+  if (!initialize) return false;
+  initialize();
+  return true;
+}
+
 void* FindKernelFunction(const char* name) {
   return (void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), name);
 }
@@ -71,6 +90,8 @@ bool LoadShellFolderFunctions() {
 
 void ReleaseLoadedFunctions() {
   if (g_setup.shell.library) FreeLibrary((HMODULE)g_setup.shell.library);
+  if (g_setup.common_controls_library) FreeLibrary((HMODULE)g_setup.common_controls_library);
+  g_setup.common_controls_library = nullptr;
   if (g_setup.security.library) FreeLibrary((HMODULE)g_setup.security.library);
   g_setup.shell = ShellFolderFunctions();
   g_setup.security = SecurityFunctions();

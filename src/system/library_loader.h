@@ -10,6 +10,12 @@ void RestrictLibrarySearch();
 // Loads a library of the system folder by file name. Null when it cannot be loaded.
 void* LoadSystemLibrary(const char* name);
 
+// Loads the common controls and registers their window classes. Not imported: on systems without
+// side-by-side assemblies (before XP) an imported comctl32.dll would be looked for beside the program
+// first. There it comes from the system folder; from XP on it is loaded by name, so that the manifest's
+// version 6 is the one that loads. False when it cannot be loaded.
+bool InitializeCommonControls();
+
 // A function of kernel32 that older systems may lack; null there.
 void* FindKernelFunction(const char* name);
 

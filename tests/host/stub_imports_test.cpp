@@ -81,3 +81,21 @@ TEST(StubImports, TokenFunctionsComeFromAdvapi32) {
 }
 
 }  // namespace
+
+namespace {
+
+// An imported library that is neither a known system library nor redirected by the manifest is looked
+// for beside the program first on the systems before XP: a comctl32.dll planted in a downloads folder
+// would load before any code of ours runs. Only these may be imported.
+TEST(StubImports, OnlyLibrariesThatCannotBePlantedAreImported) {
+  std::ifstream file(TLV_STUB_PATH, std::ios::binary);
+  ASSERT_TRUE(file) << TLV_STUB_PATH;
+  Imports imports = ReadImports(Bytes(std::istreambuf_iterator<char>(file), {}));
+  for (const auto& entry : imports) {
+    EXPECT_TRUE(entry.first == "KERNEL32.DLL" || entry.first == "USER32.DLL" ||
+                entry.first == "ADVAPI32.DLL" || entry.first == "GDI32.DLL" || entry.first == "SHELL32.DLL")
+        << entry.first;
+  }
+}
+
+}  // namespace

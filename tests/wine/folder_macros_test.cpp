@@ -204,6 +204,44 @@ TEST_F(FolderMacros, MissingRegistryValuesGiveTheTemporaryFolder) {
   EXPECT_EQ(Resolve(kMsAccessMacro), TempFolder()) << "no database engine here";
 }
 
+// Recorded folders too long for the path buffer, too long to have a name joined to them, or too long
+// once expanded: no path can be made from them, so the macro falls back as when they are missing (never
+// to a cut path, which names another folder, nor to one that runs past the buffer).
+TEST_F(FolderMacros, FoldersTooLongForThePathBufferAreNotUsed) {
+  const char kCurrentVersion[] = "Software\\Microsoft\\Windows\\CurrentVersion";
+  const char kIeSetup[] = "Software\\Microsoft\\IE Setup\\Setup";
+  const char kProfileList[] = "Software\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+  SavedValue saved_program_files(HKEY_LOCAL_MACHINE, kCurrentVersion, "ProgramFilesDir");
+  SavedValue saved_ie(HKEY_LOCAL_MACHINE, kIeSetup, "Path");
+  SavedValue saved_profiles(HKEY_LOCAL_MACHINE, kProfileList, "ProfilesDirectory");
+  SavedValue saved_all_users(HKEY_LOCAL_MACHINE, kProfileList, "AllUsersProfile");
+  const std::string overlong = "C:\\" + std::string(40000, 'x');
+  const std::string fills_the_buffer = "C:\\" + std::string(32757, 'x');  // no room for \iexplore.exe
+  std::string grows_too_long;  // short enough to expand, too long once expanded
+  while (grows_too_long.size() < 30000) grows_too_long += "%WINDIR%";
+  const struct {
+    const char* key;
+    const char* value;
+    const std::string& data;
+    int macro;
+    std::string fallback;
+  } cases[] = {
+      {kCurrentVersion, "ProgramFilesDir", overlong, kProgramFilesMacro, TempFolder()},
+      {kIeSetup, "Path", fills_the_buffer, kIeMacro, TempFolder()},
+      {kProfileList, "ProfilesDirectory", overlong, kAllUsersMacro, Resolve(kWindowsMacro)},
+      {kProfileList, "ProfilesDirectory", grows_too_long, kAllUsersMacro, Resolve(kWindowsMacro)},
+  };
+  ASSERT_EQ(WriteRegistryValue(0x80000002, kProfileList, "AllUsersProfile", REG_SZ, "All", 4), 0u);
+  for (const auto& c : cases) {
+    ASSERT_EQ(WriteRegistryValue(0x80000002, c.key, c.value, REG_EXPAND_SZ, c.data.c_str(),
+                                 (uint32_t)c.data.size() + 1),
+              0u);
+    std::string path = Resolve(c.macro);
+    EXPECT_TRUE(path == c.fallback) << c.value << ": " << path.size() << " characters, "
+                                      << path.substr(0, 40);
+  }
+}
+
 TEST_F(FolderMacros, QuickLaunchIsTheTemporaryFolderUntilItExists) {
   std::string quick_launch = Resolve(kAppDataMacro) + "\\Microsoft\\Internet Explorer\\Quick Launch";
   RemoveDirectoryA(quick_launch.c_str());
