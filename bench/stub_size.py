@@ -88,11 +88,16 @@ def main(argv):
         print(f"  {'section ' + name:<24}{raw:>7}   (in memory {virtual})")
     print("by origin (bytes of input sections, before file alignment):")
     by_origin = defaultdict(int)
+    zero_filled = 0
     for (section, where), size in sorted(read_map(map_path).items()):
         if section in (".text", ".rdata", ".data", ".bss", ".idata", ".rsrc"):
             print(f"  {section:<8}{where:<24}{size:>7}")
-            by_origin[where] += size
-    print("totals by origin:")
+            if section == ".bss":
+                zero_filled += size  # takes memory, not file bytes
+            else:
+                by_origin[where] += size
+    print(f"zero-filled data (no file bytes): {zero_filled}")
+    print("file bytes by origin (sections in the file, before alignment):")
     for where, size in sorted(by_origin.items(), key=lambda kv: -kv[1]):
         print(f"  {where:<32}{size:>7}")
     if check and total >= BUDGET:
