@@ -28,6 +28,7 @@ set(TLV_PURE_SOURCES
   startup/requirements_gate.cpp
   install/install_log.cpp
   install/restart_replace.cpp
+  install/file_table.cpp
 )
 list(TRANSFORM TLV_PURE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
@@ -65,6 +66,10 @@ set(TLV_WIN32_SOURCES
   uninstall/folder_delete.cpp
   startup/program_launch.cpp
   startup/program_launch_restart.cpp
+  install/install_questions.cpp
+  install/rollback.cpp
+  install/file_phase.cpp
+  install/install_worker.cpp
 )
 list(TRANSFORM TLV_WIN32_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 

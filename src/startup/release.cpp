@@ -27,6 +27,9 @@ void ReleaseSetupState() {
   g_setup.language_names.Destroy();
   ReleaseSettings();
   ReleaseInstallLog();
+  g_setup.reboot_temp_files.Destroy();
+  g_setup.reboot_targets.Destroy();
+  g_setup.reboot_shared.Destroy();
   FreeMemory(g_setup.settings_buffer);
   g_setup.settings_buffer = nullptr;
   FreeText(g_setup.module_path);

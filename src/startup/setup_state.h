@@ -151,6 +151,20 @@ struct SetupState {
   void* rollback_log;                  // open while installing; null when it could not be created
   char* rollback_log_path;
   // --- end install engine ---
+
+  // --- install worker ---
+  void* worker_thread;
+  uint32_t worker_thread_id;
+  // Files that were in use: parallel lists of the temporary file written in their place, the file it
+  // replaces at the next restart, and "1" when that file is a shared one.
+  StringList reboot_temp_files;
+  StringList reboot_targets;
+  StringList reboot_shared;
+  uint8_t files_in_use;     // the restart is needed because installed files were in use
+  uint8_t reboot_required;  // the package always needs a restart, or files wait for one
+  uint8_t reboot_option;    // the finish page offers the restart
+  uint8_t restart_now;      // restart at the end; starts equal to reboot_required
+  // --- end install worker ---
 };
 
 extern SetupState g_setup;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host_files.h"
+#include "setup_fixtures.h"
 #include "package_writer.h"
 #include "settings_stream.h"
 #include "wine_session.h"
@@ -42,13 +43,8 @@ tlv::Requirements Demand(const char* windows, const char* browser = "", const ch
 }
 
 tlv::Bytes MakeSetup(const tlv::Requirements& demands, bool with_messages = true) {
-  tlv::SetupProgramContents contents;
-  contents.stub = ReadHostFile(TLV_STUB_PATH);
-  tlv::SettingsStream settings;
-  tlv::ProductRecord product;
-  product.shortName = "Demo";
-  product.fullName = "Demo 1.0";
-  settings.AddProduct(product);
+  tlv::SetupProgramContents contents = ContentsWithStub();
+  tlv::SettingsStream settings = ProductSettings("Demo", "Demo 1.0");
   if (with_messages) {
     settings.AddLocalizedString(9, 96, 11, kNeedsAdministrator);
     settings.AddLocalizedString(9, 96, 12, kNeedsNt);

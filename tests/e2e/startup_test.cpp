@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host_files.h"
+#include "setup_fixtures.h"
 #include "package_writer.h"
 #include "settings_stream.h"
 #include "wine_session.h"
@@ -27,13 +28,8 @@ const char kNoTerminator[] = "The install package is damaged: its settings end b
 const char kFolder[] = "C:\\Downloads";
 
 tlv::SetupProgramResult MakeSetup(tlv::Terminator terminator = tlv::Terminator::Write) {
-  tlv::SetupProgramContents contents;
-  contents.stub = ReadHostFile(TLV_STUB_PATH);
-  tlv::SettingsStream settings;
-  tlv::ProductRecord product;
-  product.shortName = "Demo";
-  product.fullName = "Demo 1.0";
-  settings.AddProduct(product);
+  tlv::SetupProgramContents contents = ContentsWithStub();
+  tlv::SettingsStream settings = ProductSettings("Demo", "Demo 1.0");
   settings.AddVariable("%InstallPath%", "<ProgramFiles>\\Demo");
   settings.AddRawRecord(3, {'h', 'i', 0});
   contents.settingsStream = settings.Finish(terminator).bytes;

@@ -1,0 +1,389 @@
+#include "install/file_phase.h"
+
+#include <windows.h>
+
+#include "install/file_table.h"
+#include "install/install_log.h"
+#include "install/message_box.h"
+#include "install/shared_count.h"
+#include "install/status_text.h"
+#include "package/chars.h"
+#include "package/components.h"
+#include "package/folder_macros.h"
+#include "package/memory.h"
+#include "package/package_format.h"
+#include "package/package_reader.h"
+#include "package/path.h"
+#include "package/string_tables.h"
+#include "package/text.h"
+#include "package/variables.h"
+#include "startup/setup_state.h"
+#include "system/file_version.h"
+#include "system/privileges.h"
+
+struct FileWalk {
+  const uint8_t* package;
+  uint32_t table_end;
+  const InstallPage* page;
+  const FileGroupHeader* group;
+  StringList folders;  // by depth: 0 the group's folder, d + 1 the last folder item of depth d
+};
+
+const uint32_t kAnsweredYes = 0xFFFFFFFF;  // a folder step failed and the user chose to go on
+
+static void ShowItem(const InstallPage& page, const char* path) {
+  if (page.item) ShowStatusText(page.window, page.item, path);
+}
+
+static bool IsDriveRoot(const char* folder) { return TextLength(folder) == 2 && folder[1] == ':'; }
+
+// The question for a folder that could not be created because access was denied. exist_error is the
+// error of the existence test of the folder.
+static bool AskFolderDenied(void* owner, const char* shown, const char* failing, uint32_t exist_error,
+                            bool drive_entries) {
+  char* parent = ParentFolder(failing);
+  uint32_t granted = 1;
+  if (exist_error != ERROR_ACCESS_DENIED && parent) {
+    CheckAccess(g_setup.thread_token, parent, kFileObject, FILE_ADD_SUBDIRECTORY, &granted);
+  }
+  bool root = drive_entries && IsDriveRoot(parent);
+  int entry = granted ? (root ? 37 : 36) : (root ? 38 : 35);
+  bool yes = AskToContinue(owner, entry, shown, parent);
+  FreeMemory(parent);
+  return yes;
+}
+
+// Creates one folder of a path. Returns 0 when it is there now, kAnsweredYes when it is not and the
+// user chose to go on, else the error code.
+static uint32_t CreateOneFolder(void* owner, const char* shown, const char* path, bool full) {
+  uint32_t error = CreateDirectoryA(path, nullptr) ? 0 : GetLastError();
+  uint32_t exist_error = 0;
+  if (error == ERROR_ACCESS_DENIED && PathExists(path, &exist_error)) error = ERROR_ALREADY_EXISTS;
+  // Only folders this installation made are undone; the full path is logged for the uninstaller.
+  if (!error || (full && error == ERROR_ALREADY_EXISTS)) {
+    LogLine(g_setup.rollback_log, "a", path, true, full);
+    return 0;
+  }
+  if (error == ERROR_ALREADY_EXISTS) return 0;
+  bool yes = error == ERROR_ACCESS_DENIED ? AskFolderDenied(owner, shown, path, exist_error, true)
+                                          : AskToContinue(owner, 21, path, SystemErrorText(error));
+  return yes ? kAnsweredYes : error;
+}
+
+// The first character after the root of a full path ("C:\", "\\server\share\").
+static char* SkipRoot(char* path) {
+  char* c = path;
+  if (c[0] == '\\' && c[1] == '\\') {
+    c += 2;
+    for (int separators = 0; *c && separators < 2; ++c) separators += *c == '\\';
+    return c;
+  }
+  if (c[0] && c[1] == ':') c += 2;
+  if (*c == '\\') ++c;
+  return c;
+}
+
+uint32_t CreateFolderPath(const char* folder, void* owner) {
+  if (!IsValidFullPath(folder)) {
+    return AskToContinue(owner, 21, folder, SystemErrorText(ERROR_BAD_PATHNAME)) ? 0 : ERROR_BAD_PATHNAME;
+  }
+  char* path = DuplicateText(folder, 0);
+  if (!path) return ERROR_NOT_ENOUGH_MEMORY;
+  StripTrailingSeparator(path);
+  uint32_t result = 0;
+  char* rest = SkipRoot(path);
+  for (char* c = rest; *rest && !result; ++c) {
+    if (*c && *c != '\\') continue;
+    char kept = *c;
+    *c = '\0';
+    result = CreateOneFolder(owner, folder, path, kept == '\0');
+    *c = kept;
+    if (!kept) break;
+  }
+  FreeMemory(path);
+  return result == kAnsweredYes ? 0 : result;
+}
+
+static bool IsComponentDeselected(const char* name) {
+  PointerArray* components = g_setup.components;
+  if (!*name || !components) return false;
+  for (int i = 0; i < components->count; ++i) {
+    Component* component = (Component*)components->items[i];
+    if (component->name && TextEqualsNoCase(component->name, name)) return !component->selected;
+  }
+  return false;
+}
+
+// New string: the set folder-list entries 0..depth and the name, joined with backslashes.
+static char* BuildItemPath(const StringList& folders, const FileTableItem& item) {
+  char* path = DuplicateText(folders.Get(0), 0);
+  for (int d = 1; path && d <= item.depth; ++d) {
+    if (!folders.Get(d)) continue;
+    char* longer = JoinPath(path, folders.Get(d));
+    FreeMemory(path);
+    path = longer;
+  }
+  char* full = path ? JoinPath(path, item.name) : nullptr;
+  FreeMemory(path);
+  return full;
+}
+
+static bool InstallFolderItem(FileWalk& walk, const FileTableItem& item, const char* path) {
+  void* owner = walk.page->window;
+  ShowItem(*walk.page, path);
+  uint32_t error = CreateDirectoryA(path, nullptr) ? 0 : GetLastError();
+  uint32_t exist_error = 0;
+  if (error == ERROR_ACCESS_DENIED && PathExists(path, &exist_error)) error = 0;
+  if (error && error != ERROR_ALREADY_EXISTS) {
+    bool yes = error == ERROR_ACCESS_DENIED ? AskFolderDenied(owner, path, path, exist_error, false)
+                                            : AskToContinue(owner, 21, path, SystemErrorText(error));
+    if (!yes) return false;
+  }
+  LogLine(g_setup.rollback_log, "a", path, true, true);
+  walk.folders.Set(item.depth + 1, item.name);
+  return true;
+}
+
+// Whether the existing file at path gives way under the group's rules.
+static bool IsReplaceAllowed(const FileWalk& walk, const FileTableItem& item, const char* path,
+                             const FILETIME& existing_write_time) {
+  FILETIME packaged_write_time;
+  memcpy(&packaged_write_time, item.times + 16, sizeof(FILETIME));
+  int time_order = CompareFileTime(&packaged_write_time, &existing_write_time);
+  uint32_t existing_version[2] = {0, 0};
+  bool has_version = walk.group->overwrite_mode != 0 && walk.group->overwrite_mode <= 3 &&
+                     GetFileVersion(path, existing_version, false);
+  return ShouldReplaceExisting(walk.group->overwrite_mode, walk.group->basis, time_order, has_version,
+                               item.version, existing_version);
+}
+
+static HANDLE CreateTargetFile(const char* path, DWORD attributes) {
+  return CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                     FILE_FLAG_SEQUENTIAL_SCAN | attributes, nullptr);
+}
+
+// The question for a target that cannot be opened for writing; true to skip the item.
+static bool AskOpenError(void* owner, uint32_t error, const char* path, bool existed) {
+  if (error == ERROR_ACCESS_DENIED) {
+    char* folder = ParentFolder(path);
+    uint32_t granted = 1;
+    const char* object = existed ? path : folder;
+    if (object) {
+      CheckAccess(g_setup.thread_token, object, kFileObject, existed ? GENERIC_WRITE : FILE_ADD_FILE,
+                  &granted);
+    }
+    bool yes = true;
+    if (!granted) yes = AskToContinue(owner, existed ? 2 : 8, path, folder);
+    FreeMemory(folder);
+    if (!granted) return yes;
+  }
+  return AskToContinue(owner, existed ? 5 : 11, path, SystemErrorText(error));
+}
+
+struct OpenedTarget {
+  HANDLE file;
+  char* temp_path;  // set on the route that replaces the target at restart
+  bool skip;        // not opened, and the user chose to go on
+};
+
+// Opens the target for writing; a file in use is written to a temporary file instead.
+static OpenedTarget OpenTarget(const FileWalk& walk, const char* path, bool existed) {
+  void* owner = walk.page->window;
+  OpenedTarget target = {INVALID_HANDLE_VALUE, nullptr, false};
+  for (;;) {
+    target.file = CreateTargetFile(path, 0);
+    if (target.file != INVALID_HANDLE_VALUE) return target;
+    uint32_t error = GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) {
+      target.skip = AskOpenError(owner, error, path, existed);
+      return target;
+    }
+    if (walk.group->shared) break;
+    const char* question = LookupString(kMessageTable, 6);
+    if (!question) question = "%s";
+    if (ShowMessage(owner, g_setup.setup_caption, question, path, kBoxYesNo | MB_ICONEXCLAMATION) != IDYES) {
+      break;
+    }
+  }
+  target.temp_path = MakeTempFilePath();
+  if (target.temp_path) target.file = CreateTargetFile(target.temp_path, FILE_ATTRIBUTE_TEMPORARY);
+  if (target.file != INVALID_HANDLE_VALUE) return target;
+  uint32_t error = target.temp_path ? GetLastError() : ERROR_NOT_ENOUGH_MEMORY;
+  if (target.temp_path) DeleteFileA(target.temp_path);
+  FreeMemory(target.temp_path);
+  target.temp_path = nullptr;
+  target.skip = AskToContinue(owner, 13, path, SystemErrorText(error));
+  return target;
+}
+
+// Writes all bytes; a full disk may be freed by the user and the file is then written again. False
+// when the write was given up; *go_on then tells whether the user chose to continue.
+static bool WriteTarget(void* owner, HANDLE file, const char* path, const uint8_t* data, uint32_t size,
+                        bool* go_on) {
+  for (;;) {
+    DWORD written = 0;
+    if (WriteFile(file, data, size, &written, nullptr) && written == size) return true;
+    uint32_t error = written != size && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError();
+    if (error != ERROR_HANDLE_DISK_FULL && error != ERROR_DISK_FULL) {
+      *go_on = AskToContinue(owner, 15, path, SystemErrorText(error));
+      return false;
+    }
+    const char* question = LookupString(kErrorTable, 14);
+    if (!question) question = "%s";
+    if (ShowMessage(owner, g_setup.setup_caption, question, path, kBoxOkCancel | kIconError) != IDOK) {
+      g_setup.no_errors = 0;
+      *go_on = false;
+      return false;
+    }
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+  }
+}
+
+static void FinishTarget(const FileWalk& walk, const FileTableItem& item, const char* path,
+                         const OpenedTarget& target, bool existed) {
+  FILETIME times[3];
+  memcpy(times, item.times, sizeof(times));
+  SetFileTime(target.file, &times[0], &times[1], &times[2]);
+  CloseHandle(target.file);
+  const char* written = target.temp_path ? target.temp_path : path;
+  SetFileAttributesA(written, item.attributes);
+  if (target.temp_path) {
+    g_setup.reboot_temp_files.Append(target.temp_path);
+    g_setup.reboot_targets.Append(path);
+    g_setup.reboot_shared.Append(walk.group->shared ? "1" : "0");
+  } else if (walk.group->shared) {
+    LogLine(g_setup.rollback_log, "g", path, true, false);
+    ChangeSharedCount(path, false);
+  } else {
+    // A file that was there before stays when the installation is undone; only the uninstaller
+    // removes it.
+    LogLine(g_setup.rollback_log, "b", path, !existed, false);
+  }
+}
+
+// False when the phase is to end.
+static bool InstallFileItem(FileWalk& walk, const FileTableItem& item, const char* path) {
+  void* owner = walk.page->window;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(path, &found);
+  bool existed = search != INVALID_HANDLE_VALUE;
+  if (existed) FindClose(search);
+  if (existed && !IsReplaceAllowed(walk, item, path, found.ftLastWriteTime)) return true;
+  ShowItem(*walk.page, path);
+  // The uninstaller reads fields at commas, so a path with one could not be undone.
+  if (!CanLogField(path)) return AskToContinue(owner, 11, path, SystemErrorText(ERROR_INVALID_NAME));
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    SetFileAttributesA(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+  }
+  OpenedTarget target = OpenTarget(walk, path, existed);
+  if (target.file == INVALID_HANDLE_VALUE) return target.skip;
+
+  const uint8_t* data = item.data;
+  uint32_t size = item.stored_size;
+  uint8_t* buffer = nullptr;
+  bool written = false;
+  bool go_on = false;
+  if (item.flags & kItemIsCompressed) {
+    size = item.uncompressed_size;
+    buffer = (uint8_t*)AllocateZeroed(size ? size : 1);
+    data = buffer;
+    uint32_t table_size = walk.table_end - kPackageHeaderSize;
+    if (buffer) InflateBuffer(item.data, item.stored_size, buffer, size, 0, walk.page->progress, table_size);
+    else go_on = AskToContinue(owner, 15, path, SystemErrorText(ERROR_NOT_ENOUGH_MEMORY));
+  }
+  if (data) written = WriteTarget(owner, target.file, path, data, size, &go_on);
+  FreeMemory(buffer);
+  if (written) {
+    FinishTarget(walk, item, path, target, existed);
+  } else {
+    g_setup.no_errors = 0;
+    CloseHandle(target.file);
+    if (target.temp_path) DeleteFileA(target.temp_path);
+    else if (!existed) DeleteFileA(path);
+  }
+  FreeMemory(target.temp_path);
+  return written || go_on;
+}
+
+static bool HandleItem(FileWalk& walk, const FileTableItem& item) {
+  if (!IsSafeItemName(item.name) || item.depth < 0 || item.depth >= walk.folders.Count()) {
+    ReportDamagedFileTable(walk.page->window, item.name);
+    return false;
+  }
+  char* path = BuildItemPath(walk.folders, item);
+  if (!path) return false;
+  bool go_on = item.flags & kItemIsFile ? InstallFileItem(walk, item, path)
+                                        : InstallFolderItem(walk, item, path);
+  FreeMemory(path);
+  return go_on;
+}
+
+// New string: the group's folder with variables and folder macros expanded.
+static char* ExpandGroupFolder(const char* text) {
+  char* expanded = ExpandVariables(text);
+  char* folder = expanded ? ReplaceFolderMacros(expanded) : nullptr;
+  FreeMemory(expanded);
+  return folder;
+}
+
+static bool InstallGroup(FileWalk& walk, const FileGroupHeader& group) {
+  walk.group = &group;
+  char* folder = ExpandGroupFolder(group.base_folder);
+  bool go_on = folder && walk.folders.Set(0, folder);
+  if (go_on) {
+    ShowItem(*walk.page, folder);
+    go_on = CreateFolderPath(folder, walk.page->window) == 0;
+  }
+  FreeMemory(folder);
+  if (!go_on) g_setup.no_errors = 0;
+  const uint8_t* table_start = walk.package + kPackageHeaderSize;
+  const uint8_t* group_end = walk.package + group.end;
+  for (const uint8_t* position = group.first_item; go_on && position < group_end;) {
+    if (IsInstallCancelled()) {
+      go_on = false;
+      break;
+    }
+    uint64_t done = (uint64_t)(position - table_start) * 100;
+    SetInstallProgress(*walk.page, (uint32_t)(done / (walk.table_end - kPackageHeaderSize)));
+    FileTableItem item;
+    if (!ReadFileTableItem(position, group_end, &item)) {
+      ReportDamagedFileTable(walk.page->window, nullptr);
+      go_on = false;
+      break;
+    }
+    go_on = HandleItem(walk, item);
+    position = item.next;
+  }
+  walk.folders.Clear();
+  return go_on;
+}
+
+bool InstallFiles(const uint8_t* package, uint32_t package_size, const InstallPage& page) {
+  FileWalk walk;
+  walk.package = package;
+  walk.table_end = g_setup.package_header.settings_offset;
+  walk.page = &page;
+  if (walk.table_end < kPackageHeaderSize || walk.table_end > package_size || !walk.folders.Create(8)) {
+    ReportDamagedFileTable(page.window, nullptr);
+    return false;
+  }
+  bool go_on = true;
+  const uint8_t* position = package + kPackageHeaderSize;
+  while (go_on && position < package + walk.table_end) {
+    if (IsInstallCancelled()) {
+      go_on = false;
+      break;
+    }
+    FileGroupHeader group;
+    if (!ReadFileGroupHeader(package, position, walk.table_end, &group)) {
+      ReportDamagedFileTable(page.window, nullptr);
+      go_on = false;
+      break;
+    }
+    if (!IsComponentDeselected(group.component)) go_on = InstallGroup(walk, group);
+    position = package + group.end;
+  }
+  walk.folders.Destroy();
+  return go_on;
+}

@@ -1,0 +1,50 @@
+// Reading the file table of the install package in place, with every offset checked against the
+// table's bounds, and the rules that decide whether an existing file is replaced.
+#pragma once
+
+#include <stdint.h>
+
+struct FileGroupHeader {
+  uint32_t end;             // offset of the next group, relative to the package start
+  uint32_t overwrite_mode;  // 0 always, 1 if newer, 2 if newer or same, 3 if older, 4 never
+  uint32_t basis;           // 0 file time, 1 version, 2 version and time; other: no comparison
+  uint32_t shared;
+  const char* component;
+  const char* base_folder;
+  const uint8_t* first_item;
+};
+
+const uint8_t kItemIsFile = 0x01;
+const uint8_t kItemIsCompressed = 0x02;
+
+struct FileTableItem {
+  const char* name;
+  int32_t depth;
+  uint8_t flags;
+  // File items only.
+  uint32_t attributes;
+  const uint8_t* times;  // creation, last access, last write: three FILETIMEs
+  uint32_t uncompressed_size;
+  uint32_t version[2];   // most significant half first; 0, 0 without a version
+  uint32_t stored_size;
+  const uint8_t* data;
+  const uint8_t* next;  // the item after this one
+};
+
+// Reads the group header at `group` (package_offset bytes past `package`). False when the header or
+// its end offset lies outside the table, which ends at table_end (relative to the package start).
+bool ReadFileGroupHeader(const uint8_t* package, const uint8_t* group, uint32_t table_end,
+                         FileGroupHeader* header);
+
+// Reads the item at `item`; false when any part of it, stored bytes included, lies at or past
+// group_end.
+bool ReadFileTableItem(const uint8_t* item, const uint8_t* group_end, FileTableItem* result);
+
+// Whether an item name stays inside the folder it is written to: one path component that is not a
+// parent reference and names no drive or stream.
+bool IsSafeItemName(const char* name);
+
+// Whether an existing file gives way to the packaged one. time_order is -1, 0 or 1 as the packaged
+// last-write time compares with the existing file's.
+bool ShouldReplaceExisting(uint32_t overwrite_mode, uint32_t basis, int time_order, bool has_version,
+                           const uint32_t packaged[2], const uint32_t existing[2]);
