@@ -23,10 +23,5 @@ tlv::Bytes EmbeddedStub() { return tlv::Bytes(kStub, kStub + sizeof kStub); }
 
 }  // namespace tlvbuild
 ")
-if(EXISTS "${OUTPUT}")
-  file(READ "${OUTPUT}" old)
-  if(old STREQUAL source)
-    return()
-  endif()
-endif()
-file(WRITE "${OUTPUT}" "${source}")
+include(${CMAKE_CURRENT_LIST_DIR}/write_if_changed.cmake)
+tlv_write_if_changed("${OUTPUT}" "${source}")

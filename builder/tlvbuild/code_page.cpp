@@ -2,6 +2,24 @@
 
 namespace tlvbuild {
 
+bool EncodeForCodePage(std::string_view utf8, int codePage, std::string& out,
+                       std::string& problem) {
+  out.clear();
+  if (IsPlainAscii(utf8)) {
+    out.assign(utf8);
+    return true;
+  }
+  if (!IsValidUtf8(utf8)) {
+    problem = "the text is not valid UTF-8";
+    return false;
+  }
+  if (!IsSupportedCodePage(codePage)) {
+    problem = "code page " + std::to_string(codePage) + " is not known to this system";
+    return false;
+  }
+  return ConvertUtf8ToCodePage(utf8, codePage, out, problem);
+}
+
 bool IsPlainAscii(std::string_view text) {
   for (unsigned char c : text) {
     if (c >= 0x80) return false;

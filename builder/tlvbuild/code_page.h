@@ -22,6 +22,11 @@ std::string DecodeFromCodePage(std::string_view text, int codePage);
 
 bool IsSupportedCodePage(int codePage);
 
+// The platform's part of EncodeForCodePage: `utf8` is valid, not plain ASCII, and the code page is
+// supported.
+bool ConvertUtf8ToCodePage(std::string_view utf8, int codePage, std::string& out,
+                           std::string& problem);
+
 // True when every byte is below 0x80: such text is the same in every code
 // page and needs no conversion.
 bool IsPlainAscii(std::string_view text);

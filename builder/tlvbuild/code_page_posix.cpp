@@ -60,22 +60,9 @@ bool IsSupportedCodePage(int codePage) {
   return converter.ok();
 }
 
-bool EncodeForCodePage(std::string_view utf8, int codePage, std::string& out,
-                       std::string& problem) {
-  out.clear();
-  if (IsPlainAscii(utf8)) {
-    out.assign(utf8);
-    return true;
-  }
-  if (!IsValidUtf8(utf8)) {
-    problem = "the text is not valid UTF-8";
-    return false;
-  }
+bool ConvertUtf8ToCodePage(std::string_view utf8, int codePage, std::string& out,
+                           std::string& problem) {
   Converter converter(CodePageName(codePage), "UTF-8");
-  if (!converter.ok()) {
-    problem = "code page " + std::to_string(codePage) + " is not known to this system";
-    return false;
-  }
   const std::size_t stop = converter.Convert(utf8, out);
   if (stop == utf8.size()) return true;
   const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(utf8[stop]));

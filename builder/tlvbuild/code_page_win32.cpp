@@ -45,21 +45,8 @@ std::string Utf8Of(const std::wstring& wide) {
 
 bool IsSupportedCodePage(int codePage) { return IsValidCodePage(codePage) != 0; }
 
-bool EncodeForCodePage(std::string_view utf8, int codePage, std::string& out,
-                       std::string& problem) {
-  out.clear();
-  if (IsPlainAscii(utf8)) {
-    out.assign(utf8);
-    return true;
-  }
-  if (!IsValidUtf8(utf8)) {
-    problem = "the text is not valid UTF-8";
-    return false;
-  }
-  if (!IsSupportedCodePage(codePage)) {
-    problem = "code page " + std::to_string(codePage) + " is not known to this system";
-    return false;
-  }
+bool ConvertUtf8ToCodePage(std::string_view utf8, int codePage, std::string& out,
+                           std::string& problem) {
   const std::wstring wide = WidenUtf8(utf8);
   if (NarrowExactly(wide, codePage, out)) return true;
   // Find the first character that fails, to name it.
