@@ -2,7 +2,8 @@
 """Prints the stub's size and where its bytes go, from the PE section table and the linker map.
 
 usage: stub_size.py [--check] STUB.exe STUB.map
-With --check it exits 1 when the stub has reached the budget (60 KiB): the package offset is a
+The stub's own code is optimised at link time, so the map shows it as one piece; build without
+-flto to see it by folder. With --check it exits 1 when the stub has reached the budget (60 KiB): the package offset is a
 16-bit field, so the stub must stay below 64 KiB with room to spare for what is still to come.
 """
 import os
@@ -48,6 +49,9 @@ def origin(obj):
         return "code " + FOLDER_OF[m.group(1)]
     if ".rsrc" in obj or "res" in obj:
         return "resources"
+    if "ltrans" in obj:
+        # Link-time optimisation merges the stub's own files into one object, so their folders are gone.
+        return "own code (whole program)"
     return "other"
 
 
