@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host_files.h"
 #include "setup_fixtures.h"
 #include "package_writer.h"
+#include "prefix_files.h"
 #include "settings_stream.h"
 #include "wine_session.h"
 
@@ -71,48 +71,6 @@ tlv::SetupProgramResult WriteSetup(const tlv::SetupProgramContents& contents) {
   return result;
 }
 
-std::vector<std::string> ReadLines(const std::string& host_path) {
-  std::vector<uint8_t> bytes = ReadHostFile(host_path);
-  std::istringstream in(std::string(bytes.begin(), bytes.end()));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::string ReadText(const std::string& host_path) {
-  std::vector<uint8_t> bytes = ReadHostFile(host_path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), ::tolower);
-  return text;
-}
-
-// Backslashes and quotes as the registry files of the prefix write them.
-std::string EscapeForRegFile(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    if (c == '\\' || c == '"') escaped += '\\';
-    escaped += c;
-  }
-  return escaped;
-}
-
-// The data of a value in a registry file of the prefix ("\"text\"" or "dword:00000001"), empty when the
-// key or the value is missing. Key names are compared without regard to case, as Windows does.
-std::string FindRegistryData(const std::string& reg_file, const std::string& key, const std::string& name) {
-  std::istringstream in(ReadText(reg_file));
-  std::string section = Lower("[" + EscapeForRegFile(key) + "]");
-  std::string value = "\"" + EscapeForRegFile(name) + "\"=";
-  bool inside = false;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line[0] == '[') inside = Lower(line).rfind(section, 0) == 0;
-    else if (inside && Lower(line).rfind(Lower(value), 0) == 0) return line.substr(value.size());
-  }
-  return std::string();
-}
-
 const char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
 class SilentInstallTest : public testing::Test {
@@ -124,19 +82,6 @@ class SilentInstallTest : public testing::Test {
   bool Exists(const std::string& windows_path) {
     std::string host = session_.ToHostPath(windows_path);
     return fs::exists(host);
-  }
-  // Files the installer leaves in the temporary folder (its own start with "TLV").
-  std::vector<std::string> TemporaryLeftovers() {
-    std::vector<std::string> names;
-    std::string temp = session_.ToHostPath(session_.UserProfile() + "\\Temp");
-    if (!fs::exists(temp)) temp = session_.ToHostPath("C:\\windows\\temp");
-    for (const auto& entry : fs::directory_iterator(temp)) {
-      std::string name = entry.path().filename().string();
-      std::string upper = name;
-      std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
-      if (upper.rfind("TLV", 0) == 0) names.push_back(name);
-    }
-    return names;
   }
   WineSession session_;
 };
@@ -186,7 +131,7 @@ TEST_F(SilentInstallTest, InstallsFilesFoldersUninstallerAndLog) {
       "e,2,Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo,1",
   };
   EXPECT_EQ(ReadLines(session_.ToHostPath("C:\\Demo\\uninst.log")), expected);
-  EXPECT_TRUE(TemporaryLeftovers().empty()) << "rollback log and uninstaller copy are removed";
+  EXPECT_TRUE(TemporaryLeftovers(session_).empty()) << "rollback log and uninstaller copy are removed";
 
   session_.SimulateRestart();  // writes the registry files
   std::string machine = session_.prefix() + "/system.reg";
@@ -261,7 +206,7 @@ TEST_F(SilentInstallTest, AFileThatCannotBeWrittenIsAQuestion) {
       EXPECT_EQ(std::count(log.begin(), log.end(), "b,C:\\Demo\\top.bin"), 0);
       EXPECT_EQ(std::count(log.begin(), log.end(), "g,C:\\Demo\\shared\\common.dll"), 1);
     }
-    EXPECT_TRUE(TemporaryLeftovers().empty());
+    EXPECT_TRUE(TemporaryLeftovers(session_).empty());
   }
 }
 
@@ -295,7 +240,7 @@ TEST_F(SilentInstallTest, HostileNamesWriteNothingOutsideTheDestination) {
     EXPECT_FALSE(Exists("C:\\evil.txtx")) << name;
     EXPECT_FALSE(Exists("C:\\Demo\\app\\app")) << name;
     EXPECT_FALSE(Exists("C:\\Demo\\uninst.exe")) << name << ": a failed installation gets no uninstaller";
-    EXPECT_TRUE(TemporaryLeftovers().empty()) << name;
+    EXPECT_TRUE(TemporaryLeftovers(session_).empty()) << name;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "support/box_answerer.h"
 #include "system/library_loader.h"
 
 namespace {
@@ -19,41 +20,6 @@ std::string ComponentPath() {
   std::string self = path;
   return self.substr(0, self.rfind('\\')) + "\\tlvcomponent.dll";
 }
-
-// Answers the result box from another thread, keeping its text.
-class BoxAnswerer {
- public:
-  BoxAnswerer() : thread_([this] { Watch(); }) {}
-  ~BoxAnswerer() {
-    stop_ = true;
-    thread_.join();
-  }
-  std::string Text() {
-    stop_ = true;
-    thread_.join();
-    thread_ = std::thread([] {});
-    return text_;
-  }
-
- private:
-  void Watch() {
-    while (!stop_) {
-      HWND box = FindWindowA(nullptr, "dll function returned");
-      if (box) {
-        char text[256] = "";
-        GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
-        text_ += text;
-        text_ += ";";
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
-        while (IsWindow(box)) Sleep(10);
-      }
-      Sleep(10);
-    }
-  }
-  std::atomic<bool> stop_{false};
-  std::string text_;
-  std::thread thread_;
-};
 
 class DllCallTest : public ::testing::Test {
  protected:
@@ -117,7 +83,7 @@ TEST_F(DllCallTest, RegistrationEntriesRunInsideOleWithoutArguments) {
 }
 
 TEST_F(DllCallTest, ExpectedErrorValueIsShownAndFailsTheCall) {
-  BoxAnswerer answerer;
+  BoxAnswerer answerer("dll function returned");
   EXPECT_FALSE(Call("CdeclOne", "0", "", "0"));
   EXPECT_TRUE(Call("StdcallTwo", "4", "2", "0x2A0"));
   EXPECT_FALSE(Call("StdcallTwo", "4", "2", "0x2A"));

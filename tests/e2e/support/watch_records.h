@@ -11,6 +11,9 @@
 
 namespace tlv_e2e {
 
+// Button ids of message boxes, as the system numbers them.
+enum BoxButton { kOkButton = 1, kCancelButton = 2, kYesButton = 6, kNoButton = 7 };
+
 struct WatchedBox {
   std::string caption;
   std::string text;

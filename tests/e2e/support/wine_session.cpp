@@ -221,6 +221,10 @@ WatchResult WineSession::Run(const std::string& program, const std::vector<std::
   std::string run_name = prefix_ + "/tlv-run-" + std::to_string(++run_count_);
   HostCommand command;
   command.arguments = {"wine", watcher, "--timeout", std::to_string(timeout.count())};
+  if (!handshake_folder_.empty()) {
+    command.arguments.push_back("--handshake");
+    command.arguments.push_back(handshake_folder_);
+  }
   for (int answer : answers) {
     command.arguments.push_back("--answer");
     command.arguments.push_back(std::to_string(answer));
@@ -244,6 +248,16 @@ WatchResult WineSession::Run(const std::string& program, const std::vector<std::
                             "): " + ReadTextFile(command.error_path));
   }
   return result;
+}
+
+int WineSession::RunUnwatched(const std::string& program, const std::vector<std::string>& arguments,
+                              milliseconds timeout) {
+  HostCommand command;
+  command.arguments = {"wine", !program.empty() && program[0] == '/' ? ToWindowsPath(program) : program};
+  command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
+  command.environment = WineEnvironment(prefix_);
+  HostCommandResult ran = RunHostCommand(command, timeout);
+  return ran.started ? ran.exit_status : -1;
 }
 
 std::string WineSession::UserProfile() const {

@@ -6,6 +6,7 @@
 // each box. Files a program writes appear at once under DriveC().
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -30,6 +31,15 @@ class WineSession {
   // else No, else OK). Problems of the run itself are reported in the result's errors, never thrown.
   WatchResult Run(const std::string& program, const std::vector<std::string>& arguments = {},
                   const std::vector<int>& answers = {}, std::chrono::milliseconds timeout = kDefaultRunTimeout);
+
+  // Runs a Windows program without the watcher (which would answer the boxes of other programs too);
+  // meant for helpers that run beside a watched program, from another thread. Returns the exit status.
+  int RunUnwatched(const std::string& program, const std::vector<std::string>& arguments,
+                   std::chrono::milliseconds timeout = kDefaultRunTimeout);
+  // Later runs wait for the test before each box is answered: the watcher creates
+  // "<windows_folder>\\box-N" when box N (from 1) appears and presses its button once the test has
+  // removed that file. Empty turns it off.
+  void SetHandshakeFolder(const std::string& windows_folder) { handshake_folder_ = windows_folder; }
 
   // Takes effect for the programs started afterwards.
   void SetWindowsVersion(const std::string& version);
@@ -59,7 +69,8 @@ class WineSession {
   int RunWineTool(const std::vector<std::string>& arguments, std::chrono::milliseconds deadline) const;
 
   std::string prefix_;
-  int run_count_ = 0;
+  std::string handshake_folder_;
+  std::atomic<int> run_count_{0};
 };
 
 }  // namespace tlv_e2e

@@ -118,6 +118,25 @@ void AnswerBox(HWND box, std::deque<int>* answers) {
   WriteRecord(FormatBoxRecord(observed));
 }
 
+// Creates the box's handshake file and waits until the test removes it (or the time is up).
+void WaitForHandshake(const BoxAnswering& answering) {
+  std::wstring path = answering.handshake_folder + L"\\box-" + std::to_wstring(answering.boxes_seen);
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    WriteRecord(FormatErrorRecord(L"cannot create the handshake file " + path));
+    return;
+  }
+  CloseHandle(file);
+  DWORD start = GetTickCount();
+  while (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (GetTickCount() - start >= answering.handshake_timeout_ms) {
+      WriteRecord(FormatErrorRecord(L"the test never removed " + path));
+      return;
+    }
+    Sleep(20);
+  }
+}
+
 bool Contains(const std::vector<HWND>& windows, HWND window) {
   return std::find(windows.begin(), windows.end(), window) != windows.end();
 }
@@ -134,6 +153,8 @@ int AnswerNewBoxes(BoxAnswering* answering) {
   answering->seen = still_open;
   for (HWND box : open) {
     if (Contains(answering->seen, box)) continue;
+    ++answering->boxes_seen;
+    if (!answering->handshake_folder.empty()) WaitForHandshake(*answering);
     AnswerBox(box, &answering->answers);
     answering->seen.push_back(box);
   }

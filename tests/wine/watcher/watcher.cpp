@@ -1,11 +1,12 @@
 // Runs a program as a user would and answers the dialog boxes it shows, reporting each on stdout.
 //
-//   watcher.exe [--answer ID]... [--timeout MS] -- PROGRAM [ARGS...]
+//   watcher.exe [--answer ID]... [--timeout MS] [--handshake FOLDER] -- PROGRAM [ARGS...]
 //
 // PROGRAM starts in its own folder. Every visible top-level dialog box of another process is recorded once
 // and answered with the next --answer button id, or when none is left with Cancel, else No, else OK (else
 // the lowest button id). The watcher ends when PROGRAM and every process started from it have ended, or at
-// the timeout (default 60000 ms), when it kills them. Records: see watcher_records.h.
+// the timeout (default 60000 ms), when it kills them. With --handshake, each box waits for the test before
+// it is answered (see box_answering.h). Records: see watcher_records.h.
 // Exit code: 0 after EXIT, 3 after TIMEOUT, 2 for bad usage or a program that cannot start.
 #include <windows.h>
 
@@ -30,6 +31,7 @@ const int kExitTimeout = 3;
 struct Options {
   std::deque<int> answers;
   DWORD timeout_ms = kDefaultTimeoutMs;
+  std::wstring handshake_folder;
   std::vector<std::wstring> command;  // PROGRAM and its arguments
 };
 
@@ -40,7 +42,8 @@ struct StartedProgram {
 
 int FailUsage(const std::wstring& message) {
   WriteRecord(FormatErrorRecord(message));
-  const char usage[] = "usage: watcher.exe [--answer ID]... [--timeout MS] -- PROGRAM [ARGS...]\n";
+  const char usage[] =
+      "usage: watcher.exe [--answer ID]... [--timeout MS] [--handshake FOLDER] -- PROGRAM [ARGS...]\n";
   DWORD written = 0;
   WriteFile(GetStdHandle(STD_ERROR_HANDLE), usage, sizeof(usage) - 1, &written, nullptr);
   return kExitUsage;
@@ -58,6 +61,10 @@ std::wstring ParseOptions(const std::vector<std::wstring>& arguments, Options* o
   size_t i = 0;
   for (; i < arguments.size() && arguments[i] != L"--"; ++i) {
     const std::wstring& name = arguments[i];
+    if (name == L"--handshake" && i + 1 < arguments.size()) {
+      options->handshake_folder = arguments[++i];
+      continue;
+    }
     if (name != L"--answer" && name != L"--timeout") return L"unknown option '" + name + L"'";
     if (i + 1 == arguments.size()) return L"option " + name + L" needs a number";
     unsigned long number = 0;
@@ -147,6 +154,8 @@ int main() {
   BoxAnswering answering;
   answering.own_process_id = GetCurrentProcessId();
   answering.answers = options.answers;
+  answering.handshake_folder = options.handshake_folder;
+  answering.handshake_timeout_ms = options.timeout_ms;
   // Brings up Wine's desktop process now, from here: started on behalf of the program, it could land in
   // the program's job and keep it alive to the timeout.
   GetDesktopWindow();
