@@ -344,8 +344,7 @@ static bool InstallGroup(FileWalk& walk, const FileGroupHeader& group) {
       go_on = false;
       break;
     }
-    uint64_t done = (uint64_t)(position - table_start) * 100;
-    SetInstallProgress(*walk.page, (uint32_t)(done / (walk.table_end - kPackageHeaderSize)));
+    SetInstallProgress(*walk.page, PercentOf((uint32_t)(position - table_start), walk.table_end - kPackageHeaderSize));
     FileTableItem item;
     if (!ReadFileTableItem(position, group_end, &item)) {
       ReportDamagedFileTable(walk.page->window, nullptr);

@@ -2,6 +2,7 @@
 
 #include "package/memory.h"
 #include "package/package_reader.h"
+#include "package/text.h"
 #include "ui/progress_bar.h"
 
 // zlib gets its memory from the private heap (the stub has no C runtime allocator).
@@ -39,7 +40,7 @@ int InflateBuffer(const uint8_t* input, uint32_t input_length, uint8_t* output, 
     fed += piece;
     if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_STREAM_ERROR) break;
     if (show_progress) {
-      uint32_t position = base + fed * 100u / progress_total;
+      uint32_t position = base + PercentOf(fed, progress_total);
       if (position != last_position) {
         SetProgressPosition(progress_bar, position);
         last_position = position;

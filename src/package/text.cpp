@@ -125,6 +125,15 @@ static unsigned DigitValue(char c) {
   return 99;
 }
 
+uint32_t PercentOf(uint32_t part, uint32_t whole) {
+  if (!whole) return 0;
+  const uint32_t kLargestExact = 0xFFFFFFFFu / 100;
+  // Beyond that part, whole is large too, so dividing it first loses well under one percent.
+  if (part > kLargestExact && whole < 100) return 100;
+  uint32_t percent = part <= kLargestExact ? part * 100 / whole : part / (whole / 100);
+  return percent > 100 ? 100 : percent;
+}
+
 int32_t ParseNumber(const char* text) {
   if (!text) return 0;
   unsigned base = 10;

@@ -162,6 +162,18 @@ TEST(NextToken, SharedAndOwnCursorsAreIndependent) {
   EXPECT_EQ(NextToken(empty, " ", &own), nullptr);  // an empty text does not restart
 }
 
+TEST(PercentOf, StaysExactForSmallSizesAndNeverWrapsForLargeOnes) {
+  struct Case {
+    uint32_t part, whole, expected;
+  } cases[] = {
+      {0, 0, 0},           {1, 3, 33},         {3, 3, 100},   {50, 200, 25},
+      {200, 100, 100},     // more than the whole counts as all of it
+      {42949673, 85899346, 50},  // the first part whose hundredfold wraps in 32 bits
+      {4000000000u, 4294967295u, 93}, {4294967295u, 4294967295u, 100}, {4294967295u, 7, 100},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PercentOf(c.part, c.whole), c.expected) << c.part << "/" << c.whole;
+}
+
 TEST(ParseNumber, ReadsHexOctalAndDecimal) {
   struct Case {
     const char* text;
