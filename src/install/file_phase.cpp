@@ -272,9 +272,8 @@ static bool InstallFileItem(FileWalk& walk, const FileTableItem& item, const cha
   ShowItem(*walk.page, path);
   // The uninstaller reads fields at commas, so a path with one could not be undone.
   if (!CanLogField(path)) return AskToContinue(owner, 11, path, SystemErrorText(ERROR_INVALID_NAME));
-  DWORD attributes = GetFileAttributesA(path);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-    SetFileAttributesA(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+  if (existed && (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+    SetFileAttributesA(path, found.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
   }
   OpenedTarget target = OpenTarget(walk, path, existed);
   if (target.file == INVALID_HANDLE_VALUE) return target.skip;
