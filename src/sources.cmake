@@ -29,6 +29,7 @@ set(TLV_PURE_SOURCES
   install/install_log.cpp
   install/restart_replace.cpp
   install/file_table.cpp
+  install/registry_data.cpp
 )
 list(TRANSFORM TLV_PURE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
@@ -70,6 +71,11 @@ set(TLV_WIN32_SOURCES
   install/rollback.cpp
   install/file_phase.cpp
   install/install_worker.cpp
+  install/registry_phase.cpp
+  install/ini_phase.cpp
+  install/association_phase.cpp
+  install/shortcut_link.cpp
+  install/shortcut_phase.cpp
 )
 list(TRANSFORM TLV_WIN32_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 

@@ -5,10 +5,12 @@
 #include "install/file_phase.h"
 #include "install/install_log.h"
 #include "install/message_box.h"
+#include "install/registry_phase.h"
 #include "install/registry_value.h"
 #include "install/restart_replace.h"
 #include "install/rollback.h"
 #include "install/shared_count.h"
+#include "install/shortcut_phase.h"
 #include "install/status_text.h"
 #include "package/chars.h"
 #include "package/file_io.h"
@@ -112,12 +114,6 @@ static void SettleRestartFlags() {
   g_setup.launch_after_install[0] = 0;
   g_setup.launch_after_install[1] = 0;
 }
-
-// Phases that come with their own files; until then an installation has none of these items.
-static bool InstallShortcuts(const InstallPage&) { return true; }
-static bool InstallRegistryValues(const InstallPage&) { return true; }
-static bool InstallIniEntries(const InstallPage&) { return true; }
-static bool InstallAssociations(const InstallPage&) { return true; }
 
 static void LogExpandedLines(const char* kind, const StringList& list) {
   for (int i = 0; i < list.Count(); ++i) {

@@ -17,12 +17,20 @@ static const char* const kShortcutKindNames =
 static const uint8_t kShortcutKindOfName[] = {kGroupShortcuts, kDesktopShortcuts, kDesktopShortcuts,
                                               kQuickLaunchShortcuts};
 
-static void NoteShortcutKinds(const char* text) {
+uint8_t FindShortcutKinds(const char* text) {
+  uint8_t kinds = 0;
   const char* name = kShortcutKindNames;
   for (uint8_t kind : kShortcutKindOfName) {
-    if (FindText(text, name, -1, false))
-      g_setup.has_shortcuts[kind] = g_setup.create_shortcuts[kind] = 1;
+    if (FindText(text, name, -1, false)) kinds |= (uint8_t)(1 << kind);
     name += TextLength(name) + 1;
+  }
+  return kinds;
+}
+
+static void NoteShortcutKinds(const char* text) {
+  uint8_t kinds = FindShortcutKinds(text);
+  for (int kind = 0; kind < 3; ++kind) {
+    if (kinds & (1 << kind)) g_setup.has_shortcuts[kind] = g_setup.create_shortcuts[kind] = 1;
   }
 }
 

@@ -28,3 +28,5 @@ void LoadSettingsRecord(int32_t type, const uint8_t* length_field);
 void ReleaseSettings();
 
 enum ShortcutKind : uint8_t { kGroupShortcuts, kDesktopShortcuts, kQuickLaunchShortcuts };
+// Bit (1 << kind) for each kind whose folder word the shortcut text names, letter case ignored.
+uint8_t FindShortcutKinds(const char* text);

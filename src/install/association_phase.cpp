@@ -1,0 +1,71 @@
+#include <windows.h>
+#include <shlobj.h>
+
+#include "install/install_log.h"
+#include "install/registry_phase.h"
+#include "install/registry_value.h"
+#include "package/chars.h"
+#include "package/columns.h"
+#include "package/memory.h"
+#include "package/text.h"
+#include "startup/setup_state.h"
+
+const uint32_t kClassesRoot = 0x80000000;
+
+// Sets one text value of the key (sub appended to it) under HKEY_CLASSES_ROOT, creating the key.
+static bool WriteClassText(const char* key, const char* sub, const char* name, uint32_t type, const char* text) {
+  char* path = ConcatenateTexts(key, sub);
+  bool written = path && !WriteRegistryValue(kClassesRoot, path, name, type, text, (uint32_t)TextLength(text) + 1);
+  FreeMemory(path);
+  return written;
+}
+
+// The key is removed with its subkeys by a rollback or the uninstaller.
+static void LogClassKey(const char* key) {
+  char* line = ConcatenateTexts("e,0,", key, ",1");
+  if (line) LogLine(g_setup.rollback_log, line, nullptr, true, false);
+  FreeMemory(line);
+}
+
+// An empty name or one with a leading backslash would name HKEY_CLASSES_ROOT itself, which the
+// uninstaller would then remove.
+static bool IsOwnClassKey(const char* key) { return *key && *key != '\\' && CanLogField(key); }
+
+bool CreateAssociation(const char* extension, const char* prog_id, const char* content_type,
+                       const char* description, const char* info_tip, const char* command,
+                       const char* icon_file, int32_t icon_index) {
+  if (!IsOwnClassKey(extension) || !IsOwnClassKey(prog_id)) return false;
+  if (!WriteClassText(extension, nullptr, nullptr, REG_SZ, prog_id)) return false;
+  LogClassKey(extension);
+  if (!WriteClassText(extension, nullptr, "Content Type", REG_SZ, content_type)) return false;
+  if (*description && !WriteClassText(prog_id, nullptr, nullptr, REG_SZ, description)) return false;
+  if (*info_tip && !WriteClassText(prog_id, nullptr, "InfoTip", REG_EXPAND_SZ, info_tip)) return false;
+  if (*command && !WriteClassText(prog_id, "\\shell\\open\\command", nullptr, REG_SZ, command)) return false;
+  if (*icon_file) {
+    char index[16];
+    wsprintfA(index, ",%i", icon_index);
+    char* icon = ConcatenateTexts(icon_file, index);
+    bool written = icon && WriteClassText(prog_id, "\\DefaultIcon", nullptr, REG_SZ, icon);
+    FreeMemory(icon);
+    if (!written) return false;
+  }
+  SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+  LogClassKey(prog_id);
+  return true;
+}
+
+static bool InstallAssociation(void* owner) {
+  if (CreateAssociation(GetColumn(0), GetColumn(1), GetColumn(2), GetColumn(3), GetColumn(4), GetColumn(5),
+                        GetColumn(6), ParseNumber(GetColumn(7)))) {
+    return true;
+  }
+  // This question alone leaves the no-errors flag as it was.
+  uint8_t no_errors = g_setup.no_errors;
+  bool go_on = AskToContinue(owner, 30, GetColumn(0), nullptr);
+  g_setup.no_errors = no_errors;
+  return go_on;
+}
+
+bool InstallAssociations(const InstallPage& page) {
+  return InstallEachRecord(g_setup.associations, page, InstallAssociation);
+}

@@ -1,0 +1,117 @@
+#include "install/registry_phase.h"
+
+#include <windows.h>
+
+#include "install/install_log.h"
+#include "install/message_box.h"
+#include "install/registry_data.h"
+#include "package/columns.h"
+#include "package/memory.h"
+#include "package/path.h"
+#include "package/root_names.h"
+#include "package/string_tables.h"
+#include "package/text.h"
+#include "package/variables.h"
+#include "startup/setup_state.h"
+
+bool InstallEachRecord(const StringList& records, const InstallPage& page, bool (*install_record)(void* owner)) {
+  for (int i = 0; i < records.Count(); ++i) {
+    if (IsInstallCancelled()) return false;
+    char* text = ExpandVariables(records.Get(i));
+    if (!text) continue;
+    SplitColumns(text, false);
+    FreeMemory(text);
+    if (!install_record(page.window)) return false;
+  }
+  return true;
+}
+
+uint32_t CreateKeyPath(uint32_t root, const char* key_path, uint32_t access, void** key) {
+  *key = nullptr;
+  char* path = DuplicateText(key_path, 0);
+  if (!path) return ERROR_NOT_ENOUGH_MEMORY;
+  StripTrailingSeparator(path);
+  char prefix[16];
+  wsprintfA(prefix, "e,%u", root & 0x7FFFFFFF);
+  // The root itself is no key of the package's, and a path with a comma could not be undone.
+  LONG error = ERROR_INVALID_NAME;
+  bool usable = *path && CanLogField(path);
+  // Each key on the way is made and closed again; the last one is the caller's.
+  for (char* c = path + 1; usable; ++c) {
+    if (*c && *c != '\\') continue;
+    char kept = *c;
+    *c = '\0';
+    HKEY opened;
+    DWORD disposition = 0;
+    error = RegCreateKeyExA((HKEY)(UINT_PTR)root, path, 0, (LPSTR) "", REG_OPTION_NON_VOLATILE,
+                            kept ? KEY_QUERY_VALUE : access, nullptr, &opened, &disposition);
+    bool created = disposition == REG_CREATED_NEW_KEY;
+    if (!error && (created || !kept)) LogLine(g_setup.rollback_log, prefix, path, created, false);
+    if (!kept) {
+      if (!error) *key = opened;
+      break;
+    }
+    if (!error) RegCloseKey(opened);
+    *c = kept;
+  }
+  FreeMemory(path);
+  return (uint32_t)error;
+}
+
+// Asks entry 24 (the key) or 25 (the value) about the key shown as "HKxx\path". True when the user
+// chose to continue.
+static bool AskRegistryError(void* owner, int entry, uint32_t root, const char* key_path, const char* value_name,
+                             uint32_t error) {
+  g_setup.no_errors = 0;
+  char* shown_key = ConcatenateTexts(RootName(root), "\\", key_path);
+  const char* shown = shown_key ? shown_key : key_path;
+  const char* text = SystemErrorText(error);
+  const char* format = LookupString(kErrorTable, entry);
+  // A package without the entry still shows what failed.
+  bool key_error = entry == 24;
+  int answer = ShowMessage(owner, g_setup.setup_caption, format ? format : "%s\n%s", key_error ? shown : value_name,
+                           key_error ? text : shown, key_error ? nullptr : text, kBoxYesNo | kIconError);
+  FreeMemory(shown_key);
+  return answer == IDYES;
+}
+
+// Writes the value and logs it; only a value that is new here is removed by a rollback.
+static uint32_t SetLoggedValue(HKEY key, const char* key_path, const char* value_name, uint32_t type) {
+  uint32_t size = 0;
+  uint8_t* data = BuildRegistryData(type, GetColumn(4), &size);
+  if (!data) return ERROR_NOT_ENOUGH_MEMORY;
+  bool existed = RegQueryValueExA(key, value_name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  uint32_t error = (uint32_t)RegSetValueExA(key, value_name, 0, type, data, size);
+  FreeMemory(data);
+  if (error) return error;
+  char* line = ConcatenateTexts(GetColumn(0), ",", key_path, ",", value_name);
+  if (line) LogLine(g_setup.rollback_log, "c", line, !existed, false);
+  FreeMemory(line);
+  return 0;
+}
+
+static bool InstallRegistryValue(void* owner) {
+  uint32_t type = ReadRegistryType(GetColumn(3));
+  if (!type) return true;
+  uint32_t root = 0x80000000 | (uint32_t)ParseNumber(GetColumn(0));
+  const char* key_path = GetColumn(1);
+  if (*key_path == '\\') ++key_path;
+  const char* value_name = GetColumn(2);
+  int entry = 25;
+  void* key;
+  uint32_t error;
+  // The uninstaller reads fields at commas, so a value name with one could not be undone.
+  if (!CanLogField(value_name)) {
+    error = ERROR_INVALID_NAME;
+  } else if ((error = CreateKeyPath(root, key_path, KEY_QUERY_VALUE | KEY_SET_VALUE, &key))) {
+    entry = 24;
+  } else {
+    error = SetLoggedValue((HKEY)key, key_path, value_name, type);
+    RegCloseKey((HKEY)key);
+  }
+  return !error || AskRegistryError(owner, entry, root, key_path, value_name, error);
+}
+
+bool InstallRegistryValues(const InstallPage& page) {
+  return InstallEachRecord(g_setup.registry_values, page, InstallRegistryValue);
+}

@@ -1,0 +1,107 @@
+#include "install/shortcut_phase.h"
+
+#include "install/file_phase.h"
+#include "install/install_log.h"
+#include "install/message_box.h"
+#include "install/shared_count.h"
+#include "install/shortcut_link.h"
+#include "install/status_text.h"
+#include "package/columns.h"
+#include "package/folder_macros.h"
+#include "package/memory.h"
+#include "package/path.h"
+#include "package/settings_loader.h"
+#include "package/text.h"
+#include "package/variables.h"
+#include "startup/setup_state.h"
+
+// The system's values; the windows header would turn FindText into a common-dialog function.
+const uint32_t kInvalidNameError = 123;  // ERROR_INVALID_NAME
+const int32_t kShowNormal = 1;           // SW_SHOWNORMAL
+
+enum ShortcutColumn { kLinkColumn, kTargetColumn, kArgumentsColumn, kWorkingFolderColumn, kIconFileColumn,
+                      kIconIndexColumn, kShowCommandColumn, kHotKeyColumn, kSharedColumn };
+
+// The kinds are read from the record as the package wrote it, before its names are replaced.
+static bool IsShortcutChosen(const char* record) {
+  uint8_t kinds = FindShortcutKinds(record);
+  for (int kind = 0; kind < 3; ++kind) {
+    if ((kinds & (1 << kind)) && !g_setup.create_shortcuts[kind]) return false;
+  }
+  return true;
+}
+
+static int32_t ColumnNumber(int column) { return ParseNumber(GetColumn(column)); }
+
+// New string: the record with folder macros, then variables, replaced.
+static char* ExpandRecord(const char* record) {
+  char* placed = ReplaceFolderMacros(record);
+  char* expanded = placed ? ExpandVariables(placed) : nullptr;
+  FreeMemory(placed);
+  return expanded;
+}
+
+// Makes the folder the link goes into; false when the user chose to end the installation.
+static bool CreateLinkFolder(const InstallPage& page, const char* link) {
+  char* folder = ParentFolder(link);
+  bool made = folder && CreateFolderPath(folder, page.window) == 0;
+  FreeMemory(folder);
+  if (!made) g_setup.no_errors = 0;
+  return made;
+}
+
+// Creates and logs the link of the split record; false when the installation is to end.
+static bool CreateLinkOfColumns(const InstallPage& page) {
+  const char* link = GetColumn(kLinkColumn);
+  // The uninstaller reads fields at commas, so a path with one could not be undone.
+  if (!CanLogField(link)) return AskToContinue(page.window, 11, link, SystemErrorText(kInvalidNameError));
+  bool existed = PathExists(link, nullptr);
+  if (page.item) ShowStatusText(page.window, page.item, link);
+  if (!CreateLinkFolder(page, link)) return false;
+
+  char* working_folder = DuplicateText(GetColumn(kWorkingFolderColumn), 0);
+  StripTrailingSeparator(working_folder);
+  const char* folder = working_folder && *working_folder ? working_folder : GetVariable("%InstallPath%");
+  const char* show_command = GetColumn(kShowCommandColumn);
+  bool created = working_folder &&
+                 CreateShortcut(link, GetColumn(kTargetColumn), GetColumn(kArgumentsColumn), folder ? folder : "",
+                                GetColumn(kIconFileColumn), ColumnNumber(kIconIndexColumn),
+                                *show_command ? ParseNumber(show_command) : kShowNormal,
+                                (uint32_t)ColumnNumber(kHotKeyColumn));
+  FreeMemory(working_folder);
+  if (!created) return AskToContinue(page.window, 27, link, nullptr);
+  if (ColumnNumber(kSharedColumn)) {
+    LogLine(g_setup.rollback_log, "g", link, true, false);
+    ChangeSharedCount(link, false);
+  } else {
+    // A link that was there before stays when the installation is undone; only the uninstaller
+    // removes it.
+    LogLine(g_setup.rollback_log, "h", link, !existed, false);
+  }
+  return true;
+}
+
+bool InstallShortcuts(const InstallPage& page) {
+  const StringList& records = g_setup.shortcuts;
+  if (!records.Count()) return true;
+  BeginShortcuts();
+  bool go_on = true;
+  for (int i = 0; go_on && i < records.Count(); ++i) {
+    if (IsInstallCancelled()) {
+      go_on = false;
+      break;
+    }
+    const char* record = records.Get(i);
+    if (!record || !IsShortcutChosen(record)) continue;
+    char* expanded = ExpandRecord(record);
+    if (!expanded) {
+      go_on = AskToContinue(page.window, 27, record, nullptr);
+      continue;
+    }
+    SplitColumns(expanded, false);
+    FreeMemory(expanded);
+    go_on = CreateLinkOfColumns(page);
+  }
+  EndShortcuts();
+  return go_on;
+}
