@@ -24,6 +24,7 @@ set(TLV_PURE_SOURCES
   package/variables.cpp
   package/settings_release.cpp
   uninstall/log_path.cpp
+  uninstall/log_lines.cpp
   system/version_codes.cpp
   startup/requirements_gate.cpp
   install/install_log.cpp
@@ -69,6 +70,8 @@ set(TLV_WIN32_SOURCES
   startup/program_launch_restart.cpp
   install/install_questions.cpp
   install/rollback.cpp
+  uninstall/start_uninstall.cpp
+  uninstall/uninstall_worker.cpp
   install/file_phase.cpp
   install/install_worker.cpp
   install/registry_phase.cpp

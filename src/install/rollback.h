@@ -1,6 +1,7 @@
 // Undoing a failed or cancelled installation.
 #pragma once
 
-// Undoes every change that the rollback log lists, last line first, and deletes the log. For now it
-// only deletes the log: the windowless uninstall worker that replays it is still to come.
+// Closes the rollback log, undoes every change it lists (last line first, without a window or a
+// question) and deletes it, also when it cannot be read. Files that could not be deleted stay in the
+// pending-deletion list and are deleted at the next restart.
 void RollBackInstallation();

@@ -165,6 +165,13 @@ struct SetupState {
   uint8_t reboot_option;    // the finish page offers the restart
   uint8_t restart_now;      // restart at the end; starts equal to reboot_required
   // --- end install worker ---
+
+  // --- uninstall ---
+  char* log_text;  // the install log being undone, whole, with a zero byte after it; cut in place
+  char* log_body;  // in log_text: the action lines after the four header lines
+  StringList pending_deletions;  // files the uninstall could not delete: they go at the next restart
+  StringList leftover_folders;   // folders that still held other files
+  // --- end uninstall ---
 };
 
 extern SetupState g_setup;

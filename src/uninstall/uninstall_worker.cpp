@@ -1,0 +1,147 @@
+#include "uninstall/uninstall_worker.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "install/dll_call.h"
+#include "install/install_worker.h"
+#include "install/message_box.h"
+#include "install/shared_count.h"
+#include "package/chars.h"
+#include "package/columns.h"
+#include "package/memory.h"
+#include "package/path.h"
+#include "package/root_names.h"
+#include "package/text.h"
+#include "startup/program_launch.h"
+#include "startup/setup_state.h"
+#include "uninstall/folder_delete.h"
+#include "uninstall/log_lines.h"
+#include "uninstall/registry_delete.h"
+
+const DWORD kDeleteRetryMilliseconds = 2000;
+
+static void RemoveLoggedFolder(const char* folder) {
+  SetFileAttributesA(folder, FILE_ATTRIBUTE_NORMAL);
+  if (IsFolderEmpty(folder, true)) {
+    RemoveDirectoryA(folder);
+  } else {
+    g_setup.leftover_folders.Append(folder);
+  }
+}
+
+// A file that the installation could not replace is not the installation's to delete.
+static bool IsRebootTarget(const char* path) {
+  for (int i = 0; i < g_setup.reboot_targets.Count(); ++i) {
+    if (TextEqualsNoCase(g_setup.reboot_targets.Get(i), path)) return true;
+  }
+  return false;
+}
+
+// A file in use may be let go by its program within a moment; what stays goes at the next restart.
+static void DeleteLoggedFile(const char* path) {
+  SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start <= kDeleteRetryMilliseconds && PathExists(path, nullptr)) {
+    if (!DeleteFileA(path)) Sleep(50);
+  }
+  // With a window, the user may ask for another round here before the file is left to the restart.
+  if (PathExists(path, nullptr)) g_setup.pending_deletions.Append(path);
+}
+
+// With a window, the user is asked before a file that no program uses any more is deleted; a rollback
+// only takes back the use that its own installation added, so it deletes the file without asking.
+static void ReleaseSharedFile(const char* path) {
+  if (!ChangeSharedCount(path, true)) DeleteLoggedFile(path);
+}
+
+static uint32_t LoggedRoot() { return 0x80000000u | (uint32_t)ParseNumber(GetColumn(0)); }
+
+// A missing value or key is no error: it is what the line asks for.
+static void ReportRegistryError(void* window, uint32_t error, const char* caption, const char* format,
+                                const char* value_name) {
+  if (!error || error == ERROR_FILE_NOT_FOUND) return;
+  char* key = ConcatenateTexts(RootName(LoggedRoot()), "\\", GetColumn(1));
+  const char* reason = SystemErrorText(error);
+  if (value_name) {
+    ShowMessage(window, caption, format, value_name, key, reason, kIconError);
+  } else {
+    ShowMessage(window, caption, format, key, reason, kIconError);
+  }
+  FreeMemory(key);
+}
+
+static void DeleteLoggedValue(void* window) {
+  const char* name = GetColumn(2);
+  uint32_t error = DeleteRegistryValue(LoggedRoot(), GetColumn(1), name, false);
+  ReportRegistryError(window, error, "Deleting Registry Value",
+                      "Error deleting registry value '%s' in the key '%s'.\n%s", name);
+}
+
+static void DeleteLoggedKey(void* window) {
+  const char* key_path = GetColumn(1);
+  while (*key_path == '\\') ++key_path;
+  // A key line without a key would name the whole root: a damaged log must not empty it.
+  if (!*key_path) return;
+  uint32_t error = DeleteRegistryKey(LoggedRoot(), key_path, ParseNumber(GetColumn(2)) != 0);
+  ReportRegistryError(window, error, "Deleting Registry Key", "Error deleting registry key '%s'.\n%s", nullptr);
+}
+
+static void LaunchLoggedProgram() {
+  const char* wait = GetColumn(3);
+  LaunchProgram(GetColumn(0), GetColumn(1), GetColumn(2), *wait ? ParseNumber(wait) : 1, 0, 0, nullptr,
+                nullptr);
+}
+
+// Letter, one skipped character, then the fields.
+static void UndoLogLine(const char* line, void* window) {
+  char letter = line[0];
+  if (!letter || !line[1]) return;
+  SplitColumns(line + 2, false);
+  const char* path = GetColumn(0);
+  // Every action needs its first field; without it a damaged line could name a root or a folder.
+  if (!*path) return;
+  switch (letter) {
+    case 'a':
+      RemoveLoggedFolder(path);
+      break;
+    case 'b':
+    case 'h':
+      if (!IsRebootTarget(path)) DeleteLoggedFile(path);
+      break;
+    case 'c':
+      DeleteLoggedValue(window);
+      break;
+    case 'd':
+      LaunchLoggedProgram();
+      break;
+    case 'e':
+      DeleteLoggedKey(window);
+      break;
+    case 'f':
+      CallDllFunction(path, GetColumn(1), GetColumn(2), GetColumn(3), false, GetColumn(5), nullptr, nullptr);
+      break;
+    case 'g':
+      ReleaseSharedFile(path);
+      break;
+  }
+}
+
+// The uninstall page's progress, status texts, cancel wait, leftover view and questions come with the
+// wizard; the walk below is where they join in.
+unsigned long __stdcall UninstallWorker(void* page_window) {
+  MSG message;
+  PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+  // No install folder may stay in use as this process's current folder.
+  SetCurrentDirectoryA(g_setup.temp_folder);
+  g_setup.pending_deletions.Create(4);
+  g_setup.leftover_folders.Create(4);
+  char* end = nullptr;
+  char* line = TakeLastLogLine(g_setup.log_body, &end);
+  if (!line) return 1;
+  for (; line; line = TakeLastLogLine(g_setup.log_body, &end)) UndoLogLine(line, page_window);
+  SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+  if (IsInstallCancelled()) return 0;
+  SetEvent(g_setup.uninstall_done_event);
+  return 0;
+}

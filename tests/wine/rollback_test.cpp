@@ -1,0 +1,299 @@
+// A failed installation is rolled back from its rollback log, last line first and without a question:
+// what the installation added goes, what was there before stays, files in use go at the next restart,
+// and a damaged log undoes nothing.
+#include "install/rollback.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "install/install_log.h"
+#include "install/shared_count.h"
+#include "package/columns.h"
+#include "startup/setup_state.h"
+#include "support/box_answerer.h"
+#include "uninstall/folder_delete.h"
+#include "uninstall/registry_delete.h"
+
+namespace {
+
+const uint32_t kCurrentUser = 0x80000001;
+const char kSessionManager[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+const char kSharedDlls[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
+std::string ProgramFolder() {
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string self = path;
+  return self.substr(0, self.rfind('\\'));
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void SetValue(const char* key_path, const char* name) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key_path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                            nullptr), 0);
+  RegSetValueExA(key, name, 0, REG_SZ, (const BYTE*)"x", 2);
+  RegCloseKey(key);
+}
+
+bool KeyExists(const char* key_path) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, key_path, 0, KEY_READ, &key)) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+bool ValueExists(HKEY root, const char* key_path, const std::string& name) {
+  HKEY key;
+  if (RegOpenKeyExA(root, key_path, 0, KEY_QUERY_VALUE, &key)) return false;
+  bool found = RegQueryValueExA(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) == 0;
+  RegCloseKey(key);
+  return found;
+}
+
+std::vector<std::string> PendingOperations() {
+  std::vector<std::string> items;
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE, &key)) return items;
+  char data[8192] = {};
+  DWORD size = sizeof(data) - 2;
+  if (RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, nullptr, (BYTE*)data, &size) == 0) {
+    for (const char* item = data; item < data + size; item += strlen(item) + 1) items.push_back(item);
+  }
+  RegCloseKey(key);
+  return items;
+}
+
+void ClearPendingOperations() {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, &key)) return;
+  RegDeleteValueA(key, "PendingFileRenameOperations");
+  RegCloseKey(key);
+}
+
+std::vector<std::string> Items(const StringList& list) {
+  std::vector<std::string> items;
+  for (int i = 0; i < list.Count(); ++i) items.push_back(list.Get(i));
+  return items;
+}
+
+class RollbackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char temp[MAX_PATH];
+    DWORD length = GetTempPathA(MAX_PATH, temp);
+    temp[length - 1] = 0;
+    temp_ = temp;
+    root_ = temp_ + "\\tlv_rollback";
+    DeleteFolderTree(root_.c_str());
+    ASSERT_TRUE(CreateDirectoryA(root_.c_str(), nullptr));
+    g_setup.temp_folder = (char*)temp_.c_str();
+    g_setup.full_product_name = (char*)"Tool Deluxe";
+    g_setup.short_product_name = (char*)"Tool";
+    ASSERT_TRUE(CreateColumnList());
+    g_setup.uninstall_done_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    g_setup.continue_event = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+    ReleaseInstallLog();
+    g_setup.pending_deletions.Clear();
+    g_setup.leftover_folders.Clear();
+  }
+  void TearDown() override {
+    ReleaseInstallLog();
+    DeleteFolderTree(root_.c_str());
+    CloseHandle(g_setup.uninstall_done_event);
+    CloseHandle(g_setup.continue_event);
+    g_setup.uninstall_done_event = g_setup.continue_event = nullptr;
+    g_setup.reboot_targets.Destroy();
+    g_setup.temp_folder = g_setup.full_product_name = g_setup.short_product_name = nullptr;
+  }
+  std::string Path(const std::string& name) { return root_ + "\\" + name; }
+  void MakeFolder(const std::string& name) { ASSERT_TRUE(CreateDirectoryA(Path(name).c_str(), nullptr)); }
+  void MakeFile(const std::string& name) { std::ofstream(Path(name)) << "data"; }
+  // As the install phases log: a line that changes nothing new is kept in memory only.
+  void Log(const char* kind, const std::string& text, bool write = true) {
+    LogLine(g_setup.rollback_log, kind, text.c_str(), write, false);
+  }
+  bool IsDone() { return WaitForSingleObject(g_setup.uninstall_done_event, 0) == WAIT_OBJECT_0; }
+
+  std::string temp_;
+  std::string root_;
+};
+
+TEST_F(RollbackTest, UndoesWhatTheInstallationAddedAndKeepsWhatWasThere) {
+  // Before the installation: a folder with the user's files, one of them another product's shared
+  // file, and a registry value.
+  MakeFolder("kept");
+  MakeFile("kept\\old.dll");
+  MakeFile("kept\\common.dll");
+  ChangeSharedCount(Path("kept\\common.dll").c_str(), false);
+  SetValue("Software\\TlvKept", "Old");
+  std::string output = Path("launched.txt");
+  HMODULE component = LoadLibraryA((ProgramFolder() + "\\tlvcomponent.dll").c_str());
+  ASSERT_NE(component, nullptr);
+  char* calls = (char*)GetProcAddress(component, "calls");
+  calls[0] = 0;
+
+  ASSERT_TRUE(CreateRollbackLog());
+  std::string log_path = g_setup.rollback_log_path;
+  Log("a", Path("app"));
+  MakeFolder("app");
+  Log("a", Path("app\\sub"));
+  MakeFolder("app\\sub");
+  Log("b", Path("app\\one.txt"));
+  MakeFile("app\\one.txt");
+  Log("b", Path("app\\sub\\two.txt"));
+  MakeFile("app\\sub\\two.txt");
+  SetFileAttributesA(Path("app\\sub\\two.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+  Log("g", Path("app\\shared.dll"));
+  MakeFile("app\\shared.dll");
+  ChangeSharedCount(Path("app\\shared.dll").c_str(), false);
+  Log("a", Path("kept"));  // folder lines always reach the rollback log
+  Log("b", Path("kept\\old.dll"), false);
+  Log("b", Path("kept\\new.dll"));
+  MakeFile("kept\\new.dll");
+  Log("g", Path("kept\\common.dll"));
+  ChangeSharedCount(Path("kept\\common.dll").c_str(), false);
+  // A file the installation could not replace, logged before the replacement failed.
+  Log("b", Path("kept\\target.dll"));
+  MakeFile("kept\\target.dll");
+  g_setup.reboot_targets.Create(4);
+  g_setup.reboot_targets.Append(Path("KEPT\\TARGET.DLL").c_str());
+  Log("a", Path("data"));
+  MakeFolder("data");
+  MakeFile("data\\user.txt");  // the user's own, made while installing
+  Log("a", Path("links"));
+  MakeFolder("links");
+  Log("h", Path("links\\tool.lnk"));
+  MakeFile("links\\tool.lnk");
+  Log("e,1", "Software\\TlvRollback");
+  Log("e,1", "Software\\TlvRollback\\Tool");
+  Log("c", "1,Software\\TlvRollback\\Tool,Path");
+  SetValue("Software\\TlvRollback\\Tool", "Path");
+  Log("e,1", "Software\\TlvKept", false);
+  Log("c", "1,Software\\TlvKept,Old", false);
+  Log("e,1", "Software\\Classes\\.tlvx,1");  // recursive, as associations log
+  SetValue("Software\\Classes\\.tlvx\\shell\\open\\command", nullptr);
+  Log("d", ProgramFolder() + "\\launch_helper.exe," + output + " 0," + root_ + ",1");
+  Log("f", ProgramFolder() + "\\tlvcomponent.dll,CdeclTwo,4,2");
+
+  RollBackInstallation();
+
+  for (const char* gone : {"app", "links", "kept\\new.dll"}) EXPECT_FALSE(Exists(Path(gone))) << gone;
+  for (const char* kept : {"kept\\old.dll", "kept\\common.dll", "kept\\target.dll", "data\\user.txt"}) {
+    EXPECT_TRUE(Exists(Path(kept))) << kept;
+  }
+  EXPECT_EQ(Items(g_setup.leftover_folders), (std::vector<std::string>{Path("data"), Path("kept")}));
+  EXPECT_EQ(g_setup.pending_deletions.Count(), 0);
+  EXPECT_FALSE(KeyExists("Software\\TlvRollback"));
+  EXPECT_FALSE(KeyExists("Software\\Classes\\.tlvx"));
+  EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, "Software\\TlvKept", "Old"));
+  EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, kSharedDlls, Path("app\\shared.dll")));
+  EXPECT_EQ(ChangeSharedCount(Path("kept\\common.dll").c_str(), true), 0u);  // back at 1 before this
+  // The uninstall-time program was waited for and started in its working folder; the call had both
+  // of its arguments.
+  EXPECT_NE(ReadWholeFile(output).find("\n" + root_ + "\n"), std::string::npos);
+  EXPECT_EQ(std::string(calls), "CdeclTwo(4,2);");
+  EXPECT_FALSE(Exists(log_path));
+  EXPECT_TRUE(IsDone());
+  FreeLibrary(component);
+  DeleteRegistryKey(kCurrentUser, "Software\\TlvKept", true);
+}
+
+TEST_F(RollbackTest, FileInUseIsDeletedAtTheNextRestart) {
+  ClearPendingOperations();
+  ASSERT_TRUE(CreateRollbackLog());
+  Log("a", Path("app"));
+  MakeFolder("app");
+  Log("b", Path("app\\busy.dll"));
+  MakeFile("app\\busy.dll");
+  HANDLE held = CreateFileA(Path("app\\busy.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  DWORD start = GetTickCount();
+
+  RollBackInstallation();
+
+  EXPECT_GE(GetTickCount() - start, 2000u);  // tried for two seconds, without a question
+  CloseHandle(held);
+  EXPECT_EQ(Items(g_setup.pending_deletions), std::vector<std::string>{Path("app\\busy.dll")});
+  EXPECT_EQ(Items(g_setup.leftover_folders), std::vector<std::string>{Path("app")});
+  std::vector<std::string> pending = PendingOperations();
+  ClearPendingOperations();
+  ASSERT_GE(pending.size(), 2u);
+  EXPECT_EQ(pending[0], "\\??\\" + Path("app\\busy.dll"));
+  EXPECT_EQ(pending[1], "");
+}
+
+TEST_F(RollbackTest, RegistryErrorsAreShownAndTheWalkGoesOn) {
+  BoxAnswerer value_boxes("Deleting Registry Value");
+  BoxAnswerer key_boxes("Deleting Registry Key");
+  ASSERT_TRUE(CreateRollbackLog());
+  Log("b", Path("one.txt"));
+  MakeFile("one.txt");
+  Log("e,9", "Software\\TlvBad");  // no such root
+  Log("c", "9,Software\\TlvBad,Name");
+
+  RollBackInstallation();
+
+  EXPECT_FALSE(Exists(Path("one.txt")));
+  EXPECT_EQ(value_boxes.Text().rfind("Error deleting registry value 'Name' in the key '\\Software\\TlvBad'.\n", 0),
+            0u);
+  EXPECT_EQ(key_boxes.Text().rfind("Error deleting registry key '\\Software\\TlvBad'.\n", 0), 0u);
+}
+
+TEST_F(RollbackTest, DamagedLogUndoesNothing) {
+  const std::string header = "=== Tolvane log file ===\nTool Deluxe\nTool\n0,0x0,0x0,0x0,0x0,A,0x0,B,0x0\n";
+  MakeFile("victim.txt");
+  const std::string victim = "b," + Path("victim.txt");
+  SetValue("Software\\TlvCanary", "Here");
+  struct Case {
+    const char* name;
+    std::string text;  // the whole log; "-" for a log that is gone
+    bool done;         // the worker walked a body
+  } cases[] = {
+      {"missing", "-", false},
+      {"empty", "", false},
+      {"no banner", "Tool Deluxe\nTool\n0\n" + victim + "\n", false},
+      {"banner in other case", "=== TOLVANE LOG FILE ===\nTool Deluxe\nTool\n0\n" + victim + "\n", false},
+      {"carriage returns", "=== Tolvane log file ===\r\nTool Deluxe\r\nTool\r\n0\r\n" + victim + "\r\n", false},
+      {"three header lines", "=== Tolvane log file ===\nTool Deluxe\nTool\n" + victim, false},
+      {"body line without line feed", header + victim, false},
+      {"odd lines", header + "\nb\nx," + Path("victim.txt") + "\na,\ne,1,\\,1\ne,1,,1\nc\n" + victim, true},
+  };
+  for (const Case& c : cases) {
+    ReleaseInstallLog();
+    ResetEvent(g_setup.uninstall_done_event);
+    ASSERT_TRUE(CreateRollbackLog());
+    CloseRollbackLog();
+    std::string log_path = g_setup.rollback_log_path;
+    if (c.text == "-") {
+      DeleteFileA(log_path.c_str());
+    } else {
+      std::ofstream(log_path, std::ios::binary) << c.text;
+    }
+
+    RollBackInstallation();
+
+    EXPECT_TRUE(Exists(Path("victim.txt"))) << c.name;
+    EXPECT_FALSE(Exists(log_path)) << c.name;
+    EXPECT_EQ(IsDone(), c.done) << c.name;
+    EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, "Software\\TlvCanary", "Here")) << c.name;
+  }
+  EXPECT_EQ(g_setup.pending_deletions.Count(), 0);
+  DeleteRegistryKey(kCurrentUser, "Software\\TlvCanary", true);
+}
+
+}  // namespace
