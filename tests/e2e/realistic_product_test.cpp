@@ -1,0 +1,184 @@
+// A realistic product installed silently: files in nested folders, a shared group, shortcuts of the three
+// kinds, registry values of every type, INI entries, a file association, uninstall-time programs and DLL
+// calls, and the Add/Remove Programs entry. The final install log is checked line by line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host_files.h"
+#include "package_writer.h"
+#include "prefix_files.h"
+#include "settings_stream.h"
+#include "setup_fixtures.h"
+#include "shell_link_reader.h"
+#include "wine_session.h"
+
+namespace tlv_e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const uint64_t kUnixEpochAsFileTime = 116444736000000000ull;
+const char kProductKey[] = "Software\\Tolvane Demo";
+const char kSettingsKey[] = "Software\\Tolvane Demo\\Settings";
+
+tlv::FileTableEntry FileEntry(const std::string& name, uint32_t depth, const std::string& text,
+                              tlv::StoreMode mode) {
+  return tlv::MakeFileEntry(name, depth, tlv::Bytes(text.begin(), text.end()), mode);
+}
+
+tlv::SetupProgramContents DemoProduct() {
+  tlv::SetupProgramContents contents = ContentsWithStub();
+  tlv::SettingsStream settings = ProductSettings("Demo", "Demo 1.0", tlv::kInstallCreateUninstaller);
+  settings.AddVariable("%InstallPath%", "C:\\Demo");
+  settings.AddVariable("%UninstallerFileName%", "uninst.exe");
+  settings.AddVariable("%ShortcutsGroup%", "Demo Group");
+  // Shortcuts: program group (maximised, Ctrl+Alt+D, icon 1), Desktop (own working folder, default
+  // show command), Quick Launch (shared: counted like a shared file).
+  settings.AddShortcut("<Programs>\\%ShortcutsGroup%\\Demo.lnk,%InstallPath%\\demo.exe,--start now,,"
+                       "%InstallPath%\\demo.exe,1,3,0x0644,0");
+  settings.AddShortcut("<Desktop>\\Demo.lnk,%InstallPath%\\demo.exe,,%InstallPath%\\docs\\,,0,,0,0");
+  settings.AddShortcut("<QuickLaunch>\\Demo.lnk,%InstallPath%\\demo.exe,,,,0,7,0,1");
+  settings.AddRegistryValue("1,Software\\Tolvane Demo,,,Demo product");
+  settings.AddRegistryValue("1,Software\\Tolvane Demo\\Settings,Path,1,%InstallPath%");
+  settings.AddRegistryValue("1,Software\\Tolvane Demo\\Settings,Expand,2,%SystemRoot%\\demo");
+  settings.AddRegistryValue("1,Software\\Tolvane Demo\\Settings,Blob,3,0a1BcD7");
+  settings.AddRegistryValue("1,Software\\Tolvane Demo\\Settings,Count,4,0x12345678");
+  settings.AddRegistryValue("1,Software\\Tolvane Demo\\Settings,List,7,one|two");
+  settings.AddRegistryValue("1,Software\\Tolvane Demo\\Settings,Skipped,5,ignored");
+  settings.AddIniEntry("%InstallPath%\\demo.ini,Options,Colour,Blue,");
+  settings.AddIniEntry("C:\\Shared\\common.ini,Plugins,List,;demo,1");
+  settings.AddFileAssociation(".tlvdemo,TolvaneDemo.Document,application/x-tlvdemo,Demo document,"
+                              "Opens in Demo,\"%InstallPath%\\demo.exe\" \"%1\",%InstallPath%\\demo.exe,2");
+  settings.AddProgramToRun("%InstallPath%\\demo.exe,/cleanup,%InstallPath%,-1,1,1,0");
+  settings.AddDllCall("%InstallPath%\\shared\\common.dll,DllUnregisterServer,,,-1,1,");
+  contents.settingsStream = settings.Finish(tlv::Terminator::Write).bytes;
+
+  tlv::FileGroup main;
+  main.destination = "%InstallPath%";
+  main.entries.push_back(FileEntry("demo.exe", 0, "a program", tlv::StoreMode::Raw));
+  main.entries.push_back(tlv::MakeFolderEntry("docs", 0));
+  tlv::FileTableEntry guide = FileEntry("guide.txt", 1, std::string(4000, 'g'), tlv::StoreMode::Compressed);
+  guide.attributes = tlv::kFileAttributeReadOnly | tlv::kFileAttributeArchive;
+  guide.lastWriteTime = kUnixEpochAsFileTime + 1000000000ull * 10000000ull;
+  main.entries.push_back(guide);
+  main.entries.push_back(tlv::MakeFolderEntry("deep", 1));
+  main.entries.push_back(FileEntry("deep.txt", 2, "deep down", tlv::StoreMode::Raw));
+  contents.fileGroups.push_back(main);
+  tlv::FileGroup shared;
+  shared.shared = true;
+  shared.destination = "%InstallPath%\\shared";
+  shared.entries.push_back(FileEntry("common.dll", 0, "not really a library", tlv::StoreMode::Auto));
+  contents.fileGroups.push_back(shared);
+  return contents;
+}
+
+TEST(RealisticProduct, InstallsEveryKindOfItemAndLogsItInOrder) {
+  WineSession session;
+  const std::string profile = session.UserProfile();
+  const std::string programs = profile + "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
+  const std::string quick_launch = profile + "\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Quick Launch";
+  fs::create_directories(session.ToHostPath(profile) + "/AppData/Roaming/Microsoft/Internet Explorer/Quick Launch");
+  WriteHostText(session.ToHostPath("C:\\") + "/Shared/common.ini", "[Plugins]\r\nList=base\r\n");
+  tlv::SetupProgramResult setup = tlv::WriteSetupProgram(DemoProduct());
+  ASSERT_TRUE(setup.ok()) << setup.error;
+  WriteHostFile(session.ToHostPath("C:\\") + "/Downloads/setup.exe", setup.bytes);
+  WatchResult result = session.Run("C:\\Downloads\\setup.exe", {"s"});
+  EXPECT_TRUE(result.boxes.empty()) << result;
+  EXPECT_EQ(result.exit_code, 0u) << result;
+
+  const std::vector<std::string> expected = {
+      "=== Tolvane log file ===",
+      "Demo 1.0",
+      "Demo",
+      "0,0xC88C00,0x0,0x1000000,0x0,MS Sans Serif,0x0,MS Sans Serif,0x0",
+      "a,C:\\Demo",
+      "b,C:\\Demo\\demo.exe",
+      "a,C:\\Demo\\docs",
+      "b,C:\\Demo\\docs\\guide.txt",
+      "a,C:\\Demo\\docs\\deep",
+      "b,C:\\Demo\\docs\\deep\\deep.txt",
+      "a,C:\\Demo\\shared",
+      "g,C:\\Demo\\shared\\common.dll",
+      "b,C:\\Demo\\uninst.exe",
+      "b,C:\\Demo\\uninst.log",
+      "a," + programs + "\\Demo Group",
+      "h," + programs + "\\Demo Group\\Demo.lnk",
+      "h," + profile + "\\Desktop\\Demo.lnk",
+      "g," + quick_launch + "\\Demo.lnk",
+      "e,1,Software\\Tolvane Demo",
+      "c,1,Software\\Tolvane Demo,",
+      "e,1,Software\\Tolvane Demo\\Settings",
+      "c,1,Software\\Tolvane Demo\\Settings,Path",
+      "c,1,Software\\Tolvane Demo\\Settings,Expand",
+      "c,1,Software\\Tolvane Demo\\Settings,Blob",
+      "c,1,Software\\Tolvane Demo\\Settings,Count",
+      "c,1,Software\\Tolvane Demo\\Settings,List",
+      "b,C:\\Demo\\demo.ini",
+      "e,0,.tlvdemo,1",
+      "e,0,TolvaneDemo.Document,1",
+      "d,C:\\Demo\\demo.exe,/cleanup,C:\\Demo,1,1,0",
+      "f,C:\\Demo\\shared\\common.dll,DllUnregisterServer,,,1,",
+      "e,2,Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo,1",
+  };
+  EXPECT_EQ(ReadLines(session.ToHostPath("C:\\Demo\\uninst.log")), expected);
+
+  // Shortcuts, read back from the link files.
+  struct LinkCase {
+    std::string path, arguments, working_folder, icon_file;
+    int icon_index;
+    uint32_t show_command;
+    uint16_t hot_key;
+  } links[] = {
+      {programs + "\\Demo Group\\Demo.lnk", "--start now", "C:\\Demo", "C:\\Demo\\demo.exe", 1, 3, 0x0644},
+      {profile + "\\Desktop\\Demo.lnk", "", "C:\\Demo\\docs", "", 0, 1, 0},
+      {quick_launch + "\\Demo.lnk", "", "C:\\Demo", "", 0, 7, 0},
+  };
+  for (const LinkCase& expected_link : links) {
+    std::optional<ShellLinkFields> link = ReadShellLink(session.ToHostPath(expected_link.path));
+    ASSERT_TRUE(link) << expected_link.path;
+    EXPECT_EQ(link->target, "C:\\Demo\\demo.exe") << expected_link.path;
+    EXPECT_EQ(link->arguments, expected_link.arguments) << expected_link.path;
+    EXPECT_EQ(link->working_folder, expected_link.working_folder) << expected_link.path;
+    EXPECT_EQ(link->icon_file, expected_link.icon_file) << expected_link.path;
+    EXPECT_EQ(link->icon_index, expected_link.icon_index) << expected_link.path;
+    EXPECT_EQ(link->show_command, expected_link.show_command) << expected_link.path;
+    EXPECT_EQ(link->hot_key, expected_link.hot_key) << expected_link.path;
+  }
+
+  // INI entries: a new file, and an existing one appended to.
+  EXPECT_EQ(ReadText(session.ToHostPath("C:\\Demo\\demo.ini")), "[Options]\r\nColour=Blue\r\n");
+  EXPECT_EQ(ReadText(session.ToHostPath("C:\\Shared\\common.ini")), "[Plugins]\r\nList=base;demo\r\n");
+
+  session.SimulateRestart();  // writes the registry files
+  const std::string user = session.prefix() + "/user.reg";
+  const std::string machine = session.prefix() + "/system.reg";
+  EXPECT_EQ(FindRegistryData(user, kProductKey, ""), "\"Demo product\"");
+  EXPECT_EQ(FindRegistryData(user, kSettingsKey, "Path"), "\"C:\\\\Demo\"");
+  EXPECT_EQ(FindRegistryData(user, kSettingsKey, "Expand"), "str(2):\"%SystemRoot%\\\\demo\"");
+  EXPECT_EQ(FindRegistryData(user, kSettingsKey, "Blob"), "hex:0a,1b,cd,70");
+  EXPECT_EQ(FindRegistryData(user, kSettingsKey, "Count"), "dword:12345678");
+  EXPECT_EQ(FindRegistryData(user, kSettingsKey, "List"), "str(7):\"one\\0two\\0\"");
+  EXPECT_EQ(FindRegistryData(user, kSettingsKey, "Skipped"), "") << "type 5 is not written";
+  const std::string classes = "Software\\Classes\\";
+  EXPECT_EQ(FindRegistryData(machine, classes + ".tlvdemo", ""), "\"TolvaneDemo.Document\"");
+  EXPECT_EQ(FindRegistryData(machine, classes + ".tlvdemo", "Content Type"), "\"application/x-tlvdemo\"");
+  EXPECT_EQ(FindRegistryData(machine, classes + "TolvaneDemo.Document", ""), "\"Demo document\"");
+  EXPECT_EQ(FindRegistryData(machine, classes + "TolvaneDemo.Document", "InfoTip"), "str(2):\"Opens in Demo\"");
+  EXPECT_EQ(FindRegistryData(machine, classes + "TolvaneDemo.Document\\shell\\open\\command", ""),
+            "\"\\\"C:\\\\Demo\\\\demo.exe\\\" \\\"%1\\\"\"");
+  EXPECT_EQ(FindRegistryData(machine, classes + "TolvaneDemo.Document\\DefaultIcon", ""),
+            "\"C:\\\\Demo\\\\demo.exe,2\"");
+  const std::string uninstall = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo";
+  EXPECT_EQ(FindRegistryData(machine, uninstall, "DisplayName"), "\"Demo 1.0\"");
+  EXPECT_EQ(FindRegistryData(machine, uninstall, "UninstallString"), "\"C:\\\\Demo\\\\uninst.exe\"");
+  const std::string shared_dlls = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+  EXPECT_EQ(FindRegistryData(machine, shared_dlls, "C:\\Demo\\shared\\common.dll"), "dword:00000001");
+  EXPECT_EQ(FindRegistryData(machine, shared_dlls, quick_launch + "\\Demo.lnk"), "dword:00000001");
+}
+
+}  // namespace
+}  // namespace tlv_e2e
