@@ -16,4 +16,13 @@ tlv::SettingsStream ProductSettings(const std::string& short_name, const std::st
 // Contents with the stub under test and nothing else yet.
 tlv::SetupProgramContents ContentsWithStub();
 
+// A realistic product, Demo 1.0 into C:\\Demo with an uninstaller: shortcuts of the three kinds (program
+// group "Demo Group", Desktop, and a shared one in Quick Launch), registry values of every type under
+// HKCU\\Software\\Tolvane Demo, a new INI file and an entry appended to C:\\Shared\\common.ini, the
+// association .tlvdemo, an uninstall-time program and DLL call. More records may be added before
+// RealisticContents finishes the settings with the product's files: demo.exe, docs\\guide.txt
+// (compressed, read-only), docs\\deep\\deep.txt, and the shared group's shared\\common.dll.
+tlv::SettingsStream RealisticSettings();
+tlv::SetupProgramContents RealisticContents(tlv::SettingsStream settings);
+
 }  // namespace tlv_e2e
