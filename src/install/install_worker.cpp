@@ -140,9 +140,19 @@ static void RegisterUninstaller(const char* uninstaller) {
 
 static bool HasUninstaller() { return (g_setup.install_flags & kCreateUninstallerFlag) != 0; }
 
+// A package whose files all go elsewhere still gets the folder that its uninstaller and log go into;
+// without it the Add/Remove Programs entry would name a program that is not there.
+static bool CreateInstallFolder(const InstallPage& page, const char* uninstaller) {
+  char* folder = ParentFolder(uninstaller);
+  bool made = !folder || !*folder || CreateFolderPath(folder, page.window) == 0;
+  FreeMemory(folder);
+  return made;
+}
+
 // Every phase after the files; false for the failed outcome.
 static bool RunLaterPhases(const InstallPage& page, const WorkerPaths& paths) {
   if (HasUninstaller()) {
+    if (!CreateInstallFolder(page, paths.uninstaller)) return false;
     LogLine(g_setup.rollback_log, "b", paths.uninstaller, !PathExists(paths.uninstaller, nullptr), false);
     LogLine(g_setup.rollback_log, "b", paths.final_log, !PathExists(paths.final_log, nullptr), false);
   }

@@ -30,6 +30,10 @@ void ReleaseSetupState() {
   g_setup.reboot_temp_files.Destroy();
   g_setup.reboot_targets.Destroy();
   g_setup.reboot_shared.Destroy();
+  FreeText(g_setup.log_text);
+  g_setup.log_body = nullptr;
+  g_setup.pending_deletions.Destroy();
+  g_setup.leftover_folders.Destroy();
   FreeMemory(g_setup.settings_buffer);
   g_setup.settings_buffer = nullptr;
   FreeText(g_setup.module_path);

@@ -160,6 +160,17 @@ TEST_F(SilentInstallTest, TwoProductsSharingAFileCountItTwice) {
             "dword:00000002");
 }
 
+TEST_F(SilentInstallTest, AnInstallFolderWithoutFilesStillGetsTheUninstaller) {
+  tlv::SetupProgramContents contents = DemoContents();
+  contents.fileGroups.resize(1);
+  contents.fileGroups[0].destination = "C:\\Elsewhere";
+  WatchResult result = session_.Run(Place(WriteSetup(contents).bytes), {"s"});
+  EXPECT_TRUE(result.boxes.empty()) << result;
+  EXPECT_TRUE(Exists("C:\\Demo\\uninst.exe"));
+  std::vector<std::string> log = ReadLines(session_.ToHostPath("C:\\Demo\\uninst.log"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "a,C:\\Demo"), 1) << "so that the uninstaller removes it";
+}
+
 TEST_F(SilentInstallTest, ExistingFilesFollowTheOverwriteRule) {
   // An existing read-only file newer than the packaged one: "if newer" keeps it, "always" replaces it
   // and gives it the packaged attributes. Either way the final log lists it, the rollback log does not.
