@@ -8,15 +8,9 @@
 #include "install/file_phase.h"
 #include "install/install_log.h"
 #include "startup/setup_state.h"
+#include "support/test_files.h"
 
 namespace {
-
-std::string TempFolder() {
-  char folder[MAX_PATH];
-  DWORD length = GetTempPathA(MAX_PATH, folder);
-  if (length && folder[length - 1] == '\\') folder[length - 1] = 0;
-  return folder;
-}
 
 std::vector<std::string> LoggedLines() {
   std::vector<std::string> lines;

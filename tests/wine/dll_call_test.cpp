@@ -10,22 +10,16 @@
 #include <thread>
 
 #include "support/box_answerer.h"
+#include "support/test_files.h"
 #include "system/library_loader.h"
 
 namespace {
-
-std::string ComponentPath() {
-  char path[MAX_PATH];
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string self = path;
-  return self.substr(0, self.rfind('\\')) + "\\tlvcomponent.dll";
-}
 
 class DllCallTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RestrictLibrarySearch();  // as the stub does first thing
-    path_ = ComponentPath();
+    path_ = ProgramFolder() + "\\tlvcomponent.dll";
     // Held open, so that the record of calls outlives each call's own load and free.
     component_ = LoadLibraryA(path_.c_str());
     ASSERT_NE(component_, nullptr) << path_;

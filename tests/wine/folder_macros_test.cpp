@@ -11,6 +11,7 @@
 #include "package/memory.h"
 #include "package/path.h"
 #include "startup/setup_state.h"
+#include "support/test_files.h"
 #include "system/library_loader.h"
 #include "system/shell_folders.h"
 #include "system/windows_version.h"
@@ -24,13 +25,6 @@ std::string Resolve(int macro) { return ResolveFolderMacro(2 * macro); }
 std::string ShellFolder(int folder) {
   char path[kShellPathSize];
   GetShellFolderPath(path, folder);
-  return path;
-}
-
-std::string TempFolder() {
-  char path[MAX_PATH];
-  GetTempPathA(MAX_PATH, path);
-  StripTrailingSeparator(path);
   return path;
 }
 

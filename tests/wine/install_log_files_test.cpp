@@ -4,46 +4,24 @@
 #include <windows.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "install/install_log.h"
 #include "package/chars.h"
 #include "package/memory.h"
 #include "startup/setup_state.h"
+#include "support/test_files.h"
+#include "support/worker_state.h"
 
 namespace {
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::string TempFolder() {
-  char folder[MAX_PATH];
-  DWORD length = GetTempPathA(MAX_PATH, folder);
-  if (length && folder[length - 1] == '\\') folder[length - 1] = 0;
-  return folder;
-}
 
 class InstallLogFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     temp_ = TempFolder();
-    g_setup.temp_folder = (char*)temp_.c_str();
-    g_setup.full_product_name = (char*)"Tool Deluxe";
-    g_setup.short_product_name = (char*)"Tool";
-    ReleaseInstallLog();
+    SetUpLogState();
   }
-  void TearDown() override {
-    if (g_setup.rollback_log_path) DeleteFileA(g_setup.rollback_log_path);
-    ReleaseInstallLog();
-    g_setup.temp_folder = nullptr;
-    g_setup.full_product_name = nullptr;
-    g_setup.short_product_name = nullptr;
-  }
+  void TearDown() override { TearDownLogState(); }
   std::string temp_;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "startup/setup_state.h"
+#include "support/test_files.h"
 #include "system/library_loader.h"
 #include "system/privileges.h"
 
@@ -49,9 +50,7 @@ class CheckAccessTest : public ::testing::Test {
     ASSERT_TRUE(LoadSecurityFunctions());
     ASSERT_TRUE(ImpersonateSelf(SecurityImpersonation));
     ASSERT_TRUE(OpenThreadToken(GetCurrentThread(), TOKEN_ALL_ACCESS, FALSE, &token_));
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    folder_ = std::string(temp) + "tlv_access";
+    folder_ = TempFolder() + "\\tlv_access";
     CreateDirectoryA(folder_.c_str(), nullptr);
   }
   void TearDown() override {

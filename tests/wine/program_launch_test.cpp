@@ -6,26 +6,15 @@
 #include <windows.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "package/columns.h"
 #include "package/variables.h"
 #include "startup/setup_state.h"
+#include "support/test_files.h"
 
 namespace {
-
-std::string Folder(const std::string& path) { return path.substr(0, path.rfind('\\')); }
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool WaitForFile(const std::string& path) {
   for (int i = 0; i < 500 && !Exists(path); ++i) Sleep(20);
@@ -35,11 +24,8 @@ bool WaitForFile(const std::string& path) {
 class LaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    helper_ = Folder(path) + "\\launch_helper.exe";
-    GetTempPathA(MAX_PATH, path);
-    temp_ = Folder(path);  // the temporary folder without its trailing backslash
+    helper_ = ProgramFolder() + "\\launch_helper.exe";
+    temp_ = TempFolder();
     CreateColumnList();
   }
   void TearDown() override {

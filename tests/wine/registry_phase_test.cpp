@@ -7,16 +7,14 @@
 #include <windows.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "install/install_log.h"
-#include "package/columns.h"
-#include "package/string_tables.h"
 #include "package/variables.h"
 #include "startup/setup_state.h"
 #include "support/box_answerer.h"
+#include "support/test_files.h"
+#include "support/worker_state.h"
 #include "uninstall/registry_delete.h"
 
 namespace {
@@ -24,28 +22,6 @@ namespace {
 const char kCaption[] = "Tool Setup";
 const uint32_t kClassesRoot = 0x80000000;
 const uint32_t kCurrentUser = 0x80000001;
-
-std::string TempFolder() {
-  char folder[MAX_PATH];
-  DWORD length = GetTempPathA(MAX_PATH, folder);
-  if (length && folder[length - 1] == '\\') folder[length - 1] = 0;
-  return folder;
-}
-
-std::string WindowsFolder() {
-  char folder[MAX_PATH];
-  GetWindowsDirectoryA(folder, MAX_PATH);
-  return folder;
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // "type:bytes" of a value, or "<none>".
 std::string ReadValue(uint32_t root, const char* key_path, const char* name) {
@@ -75,41 +51,20 @@ class RegistryPhaseTest : public ::testing::Test {
     windows_ini_ = WindowsFolder() + "\\tlvtest.ini";
     RemoveLeftovers();
     SetVariable("%Name%", "Tool");
-    CreateColumnList();
     for (StringList* list : {&g_setup.registry_values, &g_setup.ini_entries, &g_setup.associations}) {
       list->Create(4);
     }
-    errors_ = FindStringTable(kErrorTable, g_setup.current_language);
-    errors_->Create(4);
-    errors_->Set(11, "Error creating a file '%s'  \nfor write access. %sContinue?");
-    errors_->Set(24, "Error creating a registry key '%s'.  \n%sContinue?");
-    errors_->Set(25, "Error creating a registry value '%s' in the key '%s'.  \n%sContinue?");
-    errors_->Set(30, "Error creating the association for '%s'. Continue?");
-    g_setup.setup_caption = (char*)kCaption;
-    g_setup.continue_event = CreateEventA(nullptr, TRUE, TRUE, nullptr);
-    g_setup.no_errors = 1;
-    temp_ = TempFolder();
-    g_setup.temp_folder = (char*)temp_.c_str();
-    g_setup.full_product_name = (char*)"Tool Deluxe";
-    g_setup.short_product_name = (char*)"Tool";
-    ReleaseInstallLog();
-    CreateRollbackLog();
+    SetUpPhaseState(kCaption, {{11, "Error creating a file '%s'  \nfor write access. %sContinue?"},
+                               {24, "Error creating a registry key '%s'.  \n%sContinue?"},
+                               {25, "Error creating a registry value '%s' in the key '%s'.  \n%sContinue?"},
+                               {30, "Error creating the association for '%s'. Continue?"}});
   }
   void TearDown() override {
-    CloseRollbackLog();
-    if (g_setup.rollback_log_path) DeleteFileA(g_setup.rollback_log_path);
-    ReleaseInstallLog();
+    TearDownPhaseState();
     for (StringList* list : {&g_setup.registry_values, &g_setup.ini_entries, &g_setup.associations,
                              &g_setup.variable_names, &g_setup.variable_values}) {
       list->Destroy();
     }
-    errors_->Destroy();
-    CloseHandle(g_setup.continue_event);
-    g_setup.continue_event = nullptr;
-    g_setup.setup_caption = nullptr;
-    g_setup.temp_folder = nullptr;
-    g_setup.full_product_name = nullptr;
-    g_setup.short_product_name = nullptr;
     RemoveLeftovers();
   }
   void RemoveLeftovers() {
@@ -124,21 +79,13 @@ class RegistryPhaseTest : public ::testing::Test {
     list.Clear();
     for (const std::string& record : records) list.Append(record.c_str());
   }
-  // The body of the in-memory log and the body that reached the rollback log (which this closes).
+  // The body of the in-memory log.
   static std::string LoggedBody() {
     std::string body;
     for (int i = 4; i < g_setup.install_log.Count(); ++i) body += g_setup.install_log.Get(i);
     return body;
   }
-  static std::string RollbackBody() {
-    CloseRollbackLog();
-    std::string text = ReadWholeFile(g_setup.rollback_log_path);
-    size_t body = 0;
-    for (int line = 0; line < 4; ++line) body = text.find('\n', body) + 1;
-    return text.substr(body);
-  }
-  std::string base_, windows_ini_, temp_;
-  StringList* errors_ = nullptr;
+  std::string base_, windows_ini_;
   InstallPage page_ = {nullptr, nullptr, nullptr, nullptr};
 };
 
@@ -175,7 +122,7 @@ TEST_F(RegistryPhaseTest, ValuesOfEveryTypeAreWrittenAndOnlyNewOnesReachTheRollb
       "c,1,Software\\TlvTest\\A\\B,\n";
   // The key and value that were there before: kept by a rollback, removed by the uninstaller.
   EXPECT_EQ(LoggedBody(), created + "e,1,Software\\TlvTest\nc,0x1,Software\\TlvTest\\,Old\n");
-  EXPECT_EQ(RollbackBody(), created);
+  EXPECT_EQ(ReadRollbackLogBody(), created);
   EXPECT_EQ(g_setup.no_errors, 1);
 }
 
@@ -239,7 +186,7 @@ TEST_F(RegistryPhaseTest, IniFilesAreLoggedOnlyWhenNewAndAppendModeExtendsTheVal
   EXPECT_EQ(Ini(windows_ini_, "Main", "Key"), "Value");
   const std::string body = "a," + base_ + "\\sub\nb," + new_ini + "\nb," + windows_ini_ + "\n";
   EXPECT_EQ(LoggedBody(), body);
-  EXPECT_EQ(RollbackBody(), body);
+  EXPECT_EQ(ReadRollbackLogBody(), body);
 }
 
 TEST_F(RegistryPhaseTest, AnAssociationWritesItsKeysAndLogsBothForRemoval) {
@@ -258,7 +205,7 @@ TEST_F(RegistryPhaseTest, AnAssociationWritesItsKeysAndLogsBothForRemoval) {
   EXPECT_EQ(ReadValue(kClassesRoot, "Tlv.Doc\\DefaultIcon", ""), Sz('1', "C:\\Tool\\tool.exe,-2"));
   const std::string body = "e,0,.tlvx,1\ne,0,Tlv.Doc,1\n";
   EXPECT_EQ(LoggedBody(), body);
-  EXPECT_EQ(RollbackBody(), body);
+  EXPECT_EQ(ReadRollbackLogBody(), body);
   EXPECT_EQ(g_setup.no_errors, 1);
 }
 

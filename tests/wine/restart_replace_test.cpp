@@ -6,57 +6,22 @@
 #include <windows.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "install/registry_value.h"
 #include "package/memory.h"
+#include "support/test_files.h"
+#include "support/test_registry.h"
 
 namespace {
 
-const char kSessionManager[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 const char kRunOnce[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 
 std::string TempFile(const char* name) {
-  char folder[MAX_PATH];
-  GetTempPathA(MAX_PATH, folder);
-  std::string path = std::string(folder) + name;
+  std::string path = TempFolder() + "\\" + name;
   std::ofstream(path) << "x";
   return path;
-}
-
-std::string WininitPath() {
-  char folder[MAX_PATH];
-  GetWindowsDirectoryA(folder, MAX_PATH);
-  return std::string(folder) + "\\wininit.ini";
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> PendingOperations() {
-  std::vector<std::string> items;
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE, &key)) return items;
-  char data[8192] = {};
-  DWORD size = sizeof(data) - 2;
-  if (RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, nullptr, (BYTE*)data, &size) == 0) {
-    for (const char* item = data; item < data + size; item += strlen(item) + 1) items.push_back(item);
-  }
-  RegCloseKey(key);
-  return items;
-}
-
-void ClearPendingOperations() {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, &key)) return;
-  RegDeleteValueA(key, "PendingFileRenameOperations");
-  RegCloseKey(key);
 }
 
 TEST(ReplaceAtRestart, DelayedMovesAreRecordedForTheNextStart) {
@@ -80,7 +45,7 @@ TEST(ReplaceAtRestart, DelayedMovesAreRecordedForTheNextStart) {
 }
 
 TEST(ReplaceAtRestart, WithoutDelayedMoveLongTargetsUseRunOnceAndShortOnesWininit) {
-  std::string wininit = WininitPath();
+  std::string wininit = WindowsFolder() + "\\wininit.ini";
   DeleteFileA(wininit.c_str());
   std::string source = TempFile("TLV2.tmp");
   std::string long_target = TempFile("application.exe");

@@ -7,82 +7,23 @@
 #include <windows.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "install/install_log.h"
 #include "install/shared_count.h"
-#include "package/columns.h"
 #include "startup/setup_state.h"
 #include "support/box_answerer.h"
+#include "support/test_files.h"
+#include "support/test_registry.h"
+#include "support/worker_state.h"
 #include "uninstall/folder_delete.h"
 #include "uninstall/registry_delete.h"
 
 namespace {
 
 const uint32_t kCurrentUser = 0x80000001;
-const char kSessionManager[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 const char kSharedDlls[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-
-std::string ProgramFolder() {
-  char path[MAX_PATH];
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string self = path;
-  return self.substr(0, self.rfind('\\'));
-}
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void SetValue(const char* key_path, const char* name) {
-  HKEY key;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key_path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                            nullptr), 0);
-  RegSetValueExA(key, name, 0, REG_SZ, (const BYTE*)"x", 2);
-  RegCloseKey(key);
-}
-
-bool KeyExists(const char* key_path) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, key_path, 0, KEY_READ, &key)) return false;
-  RegCloseKey(key);
-  return true;
-}
-
-bool ValueExists(HKEY root, const char* key_path, const std::string& name) {
-  HKEY key;
-  if (RegOpenKeyExA(root, key_path, 0, KEY_QUERY_VALUE, &key)) return false;
-  bool found = RegQueryValueExA(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) == 0;
-  RegCloseKey(key);
-  return found;
-}
-
-std::vector<std::string> PendingOperations() {
-  std::vector<std::string> items;
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE, &key)) return items;
-  char data[8192] = {};
-  DWORD size = sizeof(data) - 2;
-  if (RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, nullptr, (BYTE*)data, &size) == 0) {
-    for (const char* item = data; item < data + size; item += strlen(item) + 1) items.push_back(item);
-  }
-  RegCloseKey(key);
-  return items;
-}
-
-void ClearPendingOperations() {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, &key)) return;
-  RegDeleteValueA(key, "PendingFileRenameOperations");
-  RegCloseKey(key);
-}
 
 std::vector<std::string> Items(const StringList& list) {
   std::vector<std::string> items;
@@ -93,31 +34,20 @@ std::vector<std::string> Items(const StringList& list) {
 class RollbackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH];
-    DWORD length = GetTempPathA(MAX_PATH, temp);
-    temp[length - 1] = 0;
-    temp_ = temp;
-    root_ = temp_ + "\\tlv_rollback";
+    root_ = TempFolder() + "\\tlv_rollback";
     DeleteFolderTree(root_.c_str());
     ASSERT_TRUE(CreateDirectoryA(root_.c_str(), nullptr));
-    g_setup.temp_folder = (char*)temp_.c_str();
-    g_setup.full_product_name = (char*)"Tool Deluxe";
-    g_setup.short_product_name = (char*)"Tool";
-    ASSERT_TRUE(CreateColumnList());
+    ASSERT_TRUE(SetUpWorkerState());
     g_setup.uninstall_done_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    g_setup.continue_event = CreateEventA(nullptr, TRUE, TRUE, nullptr);
-    ReleaseInstallLog();
     g_setup.pending_deletions.Clear();
     g_setup.leftover_folders.Clear();
   }
   void TearDown() override {
-    ReleaseInstallLog();
+    TearDownWorkerState();
     DeleteFolderTree(root_.c_str());
     CloseHandle(g_setup.uninstall_done_event);
-    CloseHandle(g_setup.continue_event);
-    g_setup.uninstall_done_event = g_setup.continue_event = nullptr;
+    g_setup.uninstall_done_event = nullptr;
     g_setup.reboot_targets.Destroy();
-    g_setup.temp_folder = g_setup.full_product_name = g_setup.short_product_name = nullptr;
   }
   std::string Path(const std::string& name) { return root_ + "\\" + name; }
   void MakeFolder(const std::string& name) { ASSERT_TRUE(CreateDirectoryA(Path(name).c_str(), nullptr)); }
@@ -128,7 +58,6 @@ class RollbackTest : public ::testing::Test {
   }
   bool IsDone() { return WaitForSingleObject(g_setup.uninstall_done_event, 0) == WAIT_OBJECT_0; }
 
-  std::string temp_;
   std::string root_;
 };
 

@@ -7,15 +7,11 @@
 #include <string>
 
 #include "startup/setup_state.h"
+#include "support/test_files.h"
 #include "system/library_loader.h"
 #include "system/shell_folders.h"
 
 namespace {
-
-bool FolderExists(const char* path) {
-  DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 class ShellFoldersTest : public ::testing::TestWithParam<bool> {
  protected:

@@ -9,33 +9,22 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "install/install_log.h"
 #include "install/shared_count.h"
-#include "package/columns.h"
 #include "package/folder_macros.h"
 #include "package/settings_loader.h"
-#include "package/string_tables.h"
 #include "package/variables.h"
 #include "startup/setup_state.h"
 #include "support/box_answerer.h"
+#include "support/test_files.h"
+#include "support/worker_state.h"
 
 namespace {
 
 const char kCaption[] = "Tool Setup";
 const char kSharedDlls[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-
-std::string TempFolder() {
-  char folder[MAX_PATH];
-  DWORD length = GetTempPathA(MAX_PATH, folder);
-  if (length && folder[length - 1] == '\\') folder[length - 1] = 0;
-  return folder;
-}
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 void RemoveTree(const std::string& path) {
   WIN32_FIND_DATAA found;
@@ -48,13 +37,6 @@ void RemoveTree(const std::string& path) {
   }
   if (search != INVALID_HANDLE_VALUE) FindClose(search);
   RemoveDirectoryA(path.c_str());
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 // "target|arguments|working folder|icon file,index|show command|hot key", or the failing step.
@@ -119,37 +101,16 @@ class ShortcutPhaseTest : public ::testing::Test {
     }
     SetVariable("%ShortcutsGroup%", "Tool");
     SetVariable("%InstallPath%", app_.c_str());
-    CreateColumnList();
     g_setup.shortcuts.Create(4);
     for (uint8_t& create : g_setup.create_shortcuts) create = 1;
-    errors_ = FindStringTable(kErrorTable, g_setup.current_language);
-    errors_->Create(4);
-    errors_->Set(27, "Error creating shortcut '%s'.  \nContinue?");
-    g_setup.setup_caption = (char*)kCaption;
-    g_setup.continue_event = CreateEventA(nullptr, TRUE, TRUE, nullptr);
-    g_setup.no_errors = 1;
-    temp_ = TempFolder();
-    g_setup.temp_folder = (char*)temp_.c_str();
-    g_setup.full_product_name = (char*)"Tool Deluxe";
-    g_setup.short_product_name = (char*)"Tool";
-    ReleaseInstallLog();
-    CreateRollbackLog();
+    SetUpPhaseState(kCaption, {{27, "Error creating shortcut '%s'.  \nContinue?"}});
   }
   void TearDown() override {
-    CloseRollbackLog();
-    if (g_setup.rollback_log_path) DeleteFileA(g_setup.rollback_log_path);
-    ReleaseInstallLog();
+    TearDownPhaseState();
     g_setup.shortcuts.Destroy();
     g_setup.folder_macro_paths.Destroy();
     g_setup.variable_names.Destroy();
     g_setup.variable_values.Destroy();
-    errors_->Destroy();
-    CloseHandle(g_setup.continue_event);
-    g_setup.continue_event = nullptr;
-    g_setup.setup_caption = nullptr;
-    g_setup.temp_folder = nullptr;
-    g_setup.full_product_name = nullptr;
-    g_setup.short_product_name = nullptr;
     RemoveTree(base_);
     CoUninitialize();
   }
@@ -157,16 +118,7 @@ class ShortcutPhaseTest : public ::testing::Test {
     g_setup.shortcuts.Clear();
     for (const std::string& record : records) g_setup.shortcuts.Append(record.c_str());
   }
-  // The body lines that reached the rollback log; closes it.
-  std::string RollbackBody() {
-    CloseRollbackLog();
-    std::string text = ReadWholeFile(g_setup.rollback_log_path);
-    size_t body = 0;
-    for (int line = 0; line < 4; ++line) body = text.find('\n', body) + 1;
-    return text.substr(body);
-  }
-  std::string base_, app_, temp_;
-  StringList* errors_ = nullptr;
+  std::string base_, app_;
   InstallPage page_ = {nullptr, nullptr, nullptr, nullptr};
 };
 
@@ -198,7 +150,7 @@ TEST_F(ShortcutPhaseTest, LinksOfEveryKindKeepTheirColumns) {
   std::string logged;
   for (const std::string& line : LoggedLines()) logged += line;
   EXPECT_EQ(logged, body);
-  EXPECT_EQ(RollbackBody(), body);
+  EXPECT_EQ(ReadRollbackLogBody(), body);
   EXPECT_EQ(g_setup.no_errors, 1);
 }
 
@@ -233,7 +185,7 @@ TEST_F(ShortcutPhaseTest, SharedLinksAreCountedAndLinksThatWereThereStayOnRollba
   ASSERT_TRUE(InstallShortcuts(page_));
   EXPECT_EQ(ReadLink(old_link).substr(0, app_.size()), app_);  // overwritten
   EXPECT_EQ(LoggedLines(), (std::vector<std::string>{"h," + old_link + "\n", "g," + shared + "\n"}));
-  EXPECT_EQ(RollbackBody(), "g," + shared + "\n");
+  EXPECT_EQ(ReadRollbackLogBody(), "g," + shared + "\n");
   DWORD count = 0, size = sizeof(count);
   HKEY key;
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, KEY_QUERY_VALUE, &key), 0);

@@ -5,27 +5,14 @@
 #include <fstream>
 #include <string>
 
+#include "support/test_files.h"
+#include "support/test_registry.h"
 #include "uninstall/folder_delete.h"
 #include "uninstall/registry_delete.h"
 
 namespace {
 
 const uint32_t kCurrentUser = 0x80000001;
-
-void SetValue(const char* key_path, const char* name) {
-  HKEY key;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key_path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                            nullptr), 0);
-  RegSetValueExA(key, name, 0, REG_SZ, (const BYTE*)"x", 2);
-  RegCloseKey(key);
-}
-
-bool KeyExists(const char* key_path) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, key_path, 0, KEY_READ, &key)) return false;
-  RegCloseKey(key);
-  return true;
-}
 
 TEST(DeleteRegistryKey, KeyWithContentNeedsTheRecursiveFlag) {
   SetValue("Software\\TlvTest\\Tool", "Path");
@@ -65,9 +52,7 @@ TEST(DeleteRegistryValue, EmptiedKeyGoesOnlyWhenAsked) {
 class FolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    root_ = std::string(temp) + "tlv_tree";
+    root_ = TempFolder() + "\\tlv_tree";
     DeleteFolderTree(root_.c_str());
     ASSERT_TRUE(CreateDirectoryA(root_.c_str(), nullptr));
   }

@@ -9,6 +9,7 @@
 
 #include "install/registry_value.h"
 #include "package/memory.h"
+#include "support/test_files.h"
 #include "system/component_versions.h"
 #include "system/file_version.h"
 #include "system/version_codes.h"
@@ -167,10 +168,9 @@ TEST(AccessCode, ComparesTheFourVersionNumbers) {
 
 // A copy of this test program whose only resource is a version record with the given version.
 std::string WriteVersionedProgram(const char* name, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
-  char self[MAX_PATH], temp[MAX_PATH];
+  char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, MAX_PATH);
-  GetTempPathA(MAX_PATH, temp);
-  std::string path = std::string(temp) + name;
+  std::string path = TempFolder() + "\\" + name;
   if (!CopyFileA(self, path.c_str(), FALSE)) return "";
 #pragma pack(push, 2)
   struct {
@@ -230,17 +230,16 @@ TEST(FileVersion, ReadsTheFixedVersionOfTheFirstVersionRecord) {
 }
 
 TEST(FileVersion, FilesWithoutVersionRecordGiveNone) {
-  char self[MAX_PATH], temp[MAX_PATH];
+  char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, MAX_PATH);  // built without resources
-  GetTempPathA(MAX_PATH, temp);
-  std::string text_file = std::string(temp) + "tlv_not_a_program.dll";
+  std::string text_file = TempFolder() + "\\tlv_not_a_program.dll";
   HANDLE file = CreateFileA(text_file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   DWORD written;
   WriteFile(file, "MZ but nothing more", 19, &written, nullptr);
   CloseHandle(file);
 
-  for (const std::string& path : {std::string(self), text_file, std::string(temp) + "tlv_missing.dll"}) {
+  for (const std::string& path : {std::string(self), text_file, TempFolder() + "\\tlv_missing.dll"}) {
     uint32_t version[2] = {7, 7};
     EXPECT_FALSE(GetFileVersion(path.c_str(), version, false)) << path;
     EXPECT_FALSE(GetModuleVersion(path.c_str(), version, false)) << path;
@@ -281,9 +280,7 @@ TEST(ModuleVersion, PrefersWhatTheComponentReportsOverItsFileVersion) {
 }
 
 TEST(ModuleVersion, WithTheCheckOnlyWindowsProgramsAreRead) {
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  std::string data = std::string(temp) + "tlv_data.ocx";
+  std::string data = TempFolder() + "\\tlv_data.ocx";
   HANDLE file = CreateFileA(data.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);
