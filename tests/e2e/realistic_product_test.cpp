@@ -24,8 +24,12 @@ namespace fs = std::filesystem;
 const char kProductKey[] = "Software\\Tolvane Demo";
 const char kSettingsKey[] = "Software\\Tolvane Demo\\Settings";
 
-TEST(RealisticProduct, InstallsEveryKindOfItemAndLogsItInOrder) {
-  WineSession session;
+// The same installation on an old and a current release: shell links, the shell's notifications and the
+// registry calls differ between them.
+class RealisticProduct : public testing::TestWithParam<const char*> {};
+
+TEST_P(RealisticProduct, InstallsEveryKindOfItemAndLogsItInOrder) {
+  WineSession session(GetParam());
   const std::string profile = session.UserProfile();
   const std::string programs = profile + "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
   const std::string quick_launch = profile + "\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Quick Launch";
@@ -127,6 +131,9 @@ TEST(RealisticProduct, InstallsEveryKindOfItemAndLogsItInOrder) {
   EXPECT_EQ(FindRegistryData(machine, shared_dlls, "C:\\Demo\\shared\\common.dll"), "dword:00000001");
   EXPECT_EQ(FindRegistryData(machine, shared_dlls, quick_launch + "\\Demo.lnk"), "dword:00000001");
 }
+
+INSTANTIATE_TEST_SUITE_P(Releases, RealisticProduct, testing::Values("win98", "win10"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace tlv_e2e
