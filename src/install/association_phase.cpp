@@ -20,10 +20,18 @@ static bool WriteClassText(const char* key, const char* sub, const char* name, u
   return written;
 }
 
-// The key is removed with its subkeys by a rollback or the uninstaller.
-static void LogClassKey(const char* key) {
+static bool ClassKeyExists(const char* key) {
+  HKEY opened;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key, 0, KEY_QUERY_VALUE, &opened)) return false;
+  RegCloseKey(opened);
+  return true;
+}
+
+// The key is removed with its subkeys by the uninstaller, and by a rollback only when this installation
+// made it: a failed installation must not take away an extension such as .txt that was there before.
+static void LogClassKey(const char* key, bool existed) {
   char* line = ConcatenateTexts("e,0,", key, ",1");
-  if (line) LogLine(g_setup.rollback_log, line, nullptr, true, false);
+  if (line) LogLine(g_setup.rollback_log, line, nullptr, !existed, false);
   FreeMemory(line);
 }
 
@@ -35,8 +43,10 @@ bool CreateAssociation(const char* extension, const char* prog_id, const char* c
                        const char* description, const char* info_tip, const char* command,
                        const char* icon_file, int32_t icon_index) {
   if (!IsOwnClassKey(extension) || !IsOwnClassKey(prog_id)) return false;
+  bool extension_existed = ClassKeyExists(extension);
+  bool prog_id_existed = ClassKeyExists(prog_id);
   if (!WriteClassText(extension, nullptr, nullptr, REG_SZ, prog_id)) return false;
-  LogClassKey(extension);
+  LogClassKey(extension, extension_existed);
   if (!WriteClassText(extension, nullptr, "Content Type", REG_SZ, content_type)) return false;
   if (*description && !WriteClassText(prog_id, nullptr, nullptr, REG_SZ, description)) return false;
   if (*info_tip && !WriteClassText(prog_id, nullptr, "InfoTip", REG_EXPAND_SZ, info_tip)) return false;
@@ -50,7 +60,7 @@ bool CreateAssociation(const char* extension, const char* prog_id, const char* c
     if (!written) return false;
   }
   SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
-  LogClassKey(prog_id);
+  LogClassKey(prog_id, prog_id_existed);
   return true;
 }
 

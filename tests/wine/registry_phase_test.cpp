@@ -14,6 +14,7 @@
 #include "startup/setup_state.h"
 #include "support/box_answerer.h"
 #include "support/test_files.h"
+#include "support/test_registry.h"
 #include "support/worker_state.h"
 #include "uninstall/registry_delete.h"
 
@@ -69,7 +70,7 @@ class RegistryPhaseTest : public ::testing::Test {
   }
   void RemoveLeftovers() {
     DeleteRegistryKey(kCurrentUser, "Software\\TlvTest", true);
-    for (const char* key : {".tlvx", "Tlv.Doc", ".tlvbad", "Tlv.Bad"}) DeleteRegistryKey(kClassesRoot, key, true);
+    for (const char* key : {".tlvx", "Tlv.Doc", ".tlvbad", "Tlv.Bad", ".tlvold", "Tlv.Old"}) DeleteRegistryKey(kClassesRoot, key, true);
     for (const char* file : {"\\sub\\new.ini", "\\old.ini"}) DeleteFileA((base_ + file).c_str());
     RemoveDirectoryA((base_ + "\\sub").c_str());
     RemoveDirectoryA(base_.c_str());
@@ -207,6 +208,17 @@ TEST_F(RegistryPhaseTest, AnAssociationWritesItsKeysAndLogsBothForRemoval) {
   EXPECT_EQ(LoggedBody(), body);
   EXPECT_EQ(ReadRollbackLogBody(), body);
   EXPECT_EQ(g_setup.no_errors, 1);
+}
+
+TEST_F(RegistryPhaseTest, AnAssociationTakingOverExistingKeysKeepsThemOutOfTheRollbackLog) {
+  SetValue(".tlvold\\ShellNew", "NullFile", HKEY_CLASSES_ROOT);
+  SetValue("Tlv.Old", nullptr, HKEY_CLASSES_ROOT);
+  SetRecords(g_setup.associations, {".tlvold,Tlv.Old,text/plain,Old document,,,,0"});
+
+  ASSERT_TRUE(InstallAssociations(page_));
+  EXPECT_EQ(ReadValue(kClassesRoot, ".tlvold", ""), Sz('1', "Tlv.Old"));
+  EXPECT_EQ(LoggedBody(), "e,0,.tlvold,1\ne,0,Tlv.Old,1\n") << "the uninstaller removes them";
+  EXPECT_EQ(ReadRollbackLogBody(), "") << "a rollback leaves what was there before";
 }
 
 // A key below a volatile key must be volatile too, so the icon key of this ProgID cannot be made.

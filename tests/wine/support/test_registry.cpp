@@ -10,9 +10,9 @@ const char kSessionManager[] = "SYSTEM\\CurrentControlSet\\Control\\Session Mana
 
 }  // namespace
 
-void SetValue(const char* key_path, const char* name) {
+void SetValue(const char* key_path, const char* name, HKEY root) {
   HKEY key;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key_path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+  ASSERT_EQ(RegCreateKeyExA(root, key_path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
                             nullptr), 0);
   RegSetValueExA(key, name, 0, REG_SZ, (const BYTE*)"x", 2);
   RegCloseKey(key);

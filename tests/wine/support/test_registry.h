@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-// Makes the key below HKEY_CURRENT_USER, with its missing parents, and gives it a string value `name`
-// (nullptr: the default value). Fails the test when the key cannot be made.
-void SetValue(const char* key_path, const char* name);
+// Makes the key below root, with its missing parents, and gives it a string value `name` (nullptr: the
+// default value). Fails the test when the key cannot be made.
+void SetValue(const char* key_path, const char* name, HKEY root = HKEY_CURRENT_USER);
 // The key below HKEY_CURRENT_USER.
 bool KeyExists(const char* key_path);
 bool ValueExists(HKEY root, const char* key_path, const std::string& name);
