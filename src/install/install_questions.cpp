@@ -5,14 +5,18 @@
 #include "package/string_tables.h"
 #include "startup/setup_state.h"
 
-bool AskToContinue(void* owner, int entry, const char* first, const char* second) {
+bool AskToContinue(void* owner, int entry, const char* first, const char* second, const char* third) {
   g_setup.no_errors = 0;
   const char* format = LookupString(kErrorTable, entry);
   // A package without the entry still shows what failed rather than an empty question.
   if (!format) format = "%s\n%s";
-  int answer = ShowMessage(owner, g_setup.setup_caption, format, first, second ? second : "",
+  int answer = ShowMessage(owner, g_setup.setup_caption, format, first, second ? second : "", third,
                            kBoxYesNo | kIconError);
   return answer == IDYES;
+}
+
+bool AskToContinue(void* owner, int entry, const char* first, const char* second) {
+  return AskToContinue(owner, entry, first, second, nullptr);
 }
 
 void ReportDamagedFileTable(void* owner, const char* name) {

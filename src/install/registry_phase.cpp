@@ -9,7 +9,6 @@
 #include "package/memory.h"
 #include "package/path.h"
 #include "package/root_names.h"
-#include "package/string_tables.h"
 #include "package/text.h"
 #include "package/variables.h"
 #include "startup/setup_state.h"
@@ -62,17 +61,12 @@ uint32_t CreateKeyPath(uint32_t root, const char* key_path, uint32_t access, voi
 // chose to continue.
 static bool AskRegistryError(void* owner, int entry, uint32_t root, const char* key_path, const char* value_name,
                              uint32_t error) {
-  g_setup.no_errors = 0;
   char* shown_key = ConcatenateTexts(RootName(root), "\\", key_path);
   const char* shown = shown_key ? shown_key : key_path;
   const char* text = SystemErrorText(error);
-  const char* format = LookupString(kErrorTable, entry);
-  // A package without the entry still shows what failed.
-  bool key_error = entry == 24;
-  int answer = ShowMessage(owner, g_setup.setup_caption, format ? format : "%s\n%s", key_error ? shown : value_name,
-                           key_error ? text : shown, key_error ? nullptr : text, kBoxYesNo | kIconError);
+  bool go_on = entry == 24 ? AskToContinue(owner, 24, shown, text) : AskToContinue(owner, 25, value_name, shown, text);
   FreeMemory(shown_key);
-  return answer == IDYES;
+  return go_on;
 }
 
 // Writes the value and logs it; only a value that is new here is removed by a rollback.
