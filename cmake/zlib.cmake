@@ -19,6 +19,10 @@ add_library(tlv_zlib STATIC
   ${TLV_ZLIB_DIR}/adler32.c
   ${TLV_ZLIB_DIR}/zutil.c)
 target_compile_definitions(tlv_zlib PUBLIC Z_SOLO NO_GZIP)
+# The fixed Huffman tables are built on first use instead of carried as 2 KiB of constants. zlib warns
+# that the first use must not race; the settings are always inflated on the main thread before the
+# install worker starts, so the tables exist before a second thread could inflate.
+target_compile_definitions(tlv_zlib PRIVATE BUILDFIXED)
 target_include_directories(tlv_zlib SYSTEM PUBLIC ${TLV_ZLIB_DIR})
 target_compile_options(tlv_zlib PRIVATE
   -Os -march=i486 -fno-asynchronous-unwind-tables -ffunction-sections -fno-ident -w)
