@@ -66,7 +66,7 @@ bool CreateAssociation(const char* extension, const char* prog_id, const char* c
 
 static bool InstallAssociation(void* owner) {
   if (CreateAssociation(GetColumn(0), GetColumn(1), GetColumn(2), GetColumn(3), GetColumn(4), GetColumn(5),
-                        GetColumn(6), ParseNumber(GetColumn(7)))) {
+                        GetColumn(6), GetColumnNumber(7))) {
     return true;
   }
   // This question alone leaves the no-errors flag as it was.

@@ -87,7 +87,7 @@ static uint32_t SetLoggedValue(HKEY key, const char* key_path, const char* value
 static bool InstallRegistryValue(void* owner) {
   uint32_t type = ReadRegistryType(GetColumn(3));
   if (!type) return true;
-  uint32_t root = 0x80000000 | (uint32_t)ParseNumber(GetColumn(0));
+  uint32_t root = 0x80000000 | (uint32_t)GetColumnNumber(0);
   const char* key_path = GetColumn(1);
   if (*key_path == '\\') ++key_path;
   const char* value_name = GetColumn(2);

@@ -31,8 +31,6 @@ static bool IsShortcutChosen(const char* record) {
   return true;
 }
 
-static int32_t ColumnNumber(int column) { return ParseNumber(GetColumn(column)); }
-
 // New string: the record with folder macros, then variables, replaced.
 static char* ExpandRecord(const char* record) {
   char* placed = ReplaceFolderMacros(record);
@@ -62,15 +60,14 @@ static bool CreateLinkOfColumns(const InstallPage& page) {
   char* working_folder = DuplicateText(GetColumn(kWorkingFolderColumn), 0);
   StripTrailingSeparator(working_folder);
   const char* folder = working_folder && *working_folder ? working_folder : GetVariable("%InstallPath%");
-  const char* show_command = GetColumn(kShowCommandColumn);
   bool created = working_folder &&
                  CreateShortcut(link, GetColumn(kTargetColumn), GetColumn(kArgumentsColumn), folder ? folder : "",
-                                GetColumn(kIconFileColumn), ColumnNumber(kIconIndexColumn),
-                                *show_command ? ParseNumber(show_command) : kShowNormal,
-                                (uint32_t)ColumnNumber(kHotKeyColumn));
+                                GetColumn(kIconFileColumn), GetColumnNumber(kIconIndexColumn),
+                                GetColumnNumber(kShowCommandColumn, kShowNormal),
+                                (uint32_t)GetColumnNumber(kHotKeyColumn));
   FreeMemory(working_folder);
   if (!created) return AskToContinue(page.window, 27, link, nullptr);
-  if (ColumnNumber(kSharedColumn)) {
+  if (GetColumnNumber(kSharedColumn)) {
     LogLine(g_setup.rollback_log, "g", link, true, false);
     ChangeSharedCount(link, false);
   } else {

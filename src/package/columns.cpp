@@ -27,3 +27,8 @@ const char* GetColumn(int index) {
   const char* column = g_columns.Get(index);
   return column ? column : "";
 }
+
+int32_t GetColumnNumber(int index, int32_t fallback) {
+  const char* column = GetColumn(index);
+  return *column ? ParseNumber(column) : fallback;
+}

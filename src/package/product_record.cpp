@@ -28,7 +28,7 @@ static void LoadFont(const char* text, char* face, uint32_t* colour) {
   const char* name = GetColumn(0);
   CopyFaceName(face, *name ? name : "Tahoma");
   if (!IsFontInstalled(face)) CopyFaceName(face, "MS Sans Serif");
-  *colour = SwapRedAndBlue((uint32_t)ParseNumber(GetColumn(1)));
+  *colour = SwapRedAndBlue((uint32_t)GetColumnNumber(1));
 }
 
 // "root,key,value name": a product installed before goes back where its own registry value says.

@@ -1,5 +1,6 @@
 #include "string_list.h"
 
+#include "chars.h"
 #include "memory.h"
 #include "text.h"
 
@@ -48,4 +49,11 @@ void StringList::Destroy() {
   Clear();
   DestroyPointerArray(handle_);
   handle_ = nullptr;
+}
+
+int StringList::FindNoCase(const char* text) const {
+  for (int i = 0; i < Count(); ++i) {
+    if (TextEqualsNoCase(Get(i), text)) return i;
+  }
+  return -1;
 }

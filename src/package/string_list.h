@@ -11,6 +11,7 @@ class StringList {
   int Append(const char* text);              // index, or -1 on failure
   bool Set(int index, const char* text);     // grows the list with null items
   char* Get(int index) const;                // null beyond the end
+  int FindNoCase(const char* text) const;    // index of the first item equal to text, letter case ignored; -1 if none
   void Delete(int index);
   void Clear();
   void Destroy();

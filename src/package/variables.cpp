@@ -10,13 +10,7 @@
 const int kMostSettlingPasses = 16;
 const int kLongestSettledValue = 32767;
 
-static int FindVariable(const char* name) {
-  const StringList& names = g_setup.variable_names;
-  for (int i = 0; i < names.Count(); ++i) {
-    if (TextEqualsNoCase(names.Get(i), name)) return i;
-  }
-  return -1;
-}
+static int FindVariable(const char* name) { return g_setup.variable_names.FindNoCase(name); }
 
 // Keyed on the count of names, so a value stored without its name is overwritten by the next one.
 static bool AppendVariable(const char* name, const char* value) {

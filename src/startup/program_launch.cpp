@@ -60,12 +60,6 @@ void LaunchProgram(const char* verb, const char* file, const char* folder, int w
   if (done && remove && index && list) list->Delete((*index)--);
 }
 
-// A column's number, or fallback when the column is empty.
-static int ColumnNumber(int index, int fallback) {
-  const char* column = GetColumn(index);
-  return *column ? ParseNumber(column) : fallback;
-}
-
 // Expands the entry's variables and splits it into the column list; false for a missing entry.
 static bool SplitEntry(const StringList& list, int index) {
   char* entry = ExpandVariables(list.Get(index));
@@ -78,12 +72,12 @@ static bool SplitEntry(const StringList& list, int index) {
 void RunProgramLists(StringList& programs, StringList& dll_calls) {
   for (int i = 0; i < programs.Count(); ++i) {
     if (!SplitEntry(programs, i)) continue;
-    LaunchProgram(GetColumn(0), GetColumn(1), GetColumn(2), ColumnNumber(3, 1), ColumnNumber(4, 1),
-                  ParseNumber(GetColumn(5)), &i, &programs);
+    LaunchProgram(GetColumn(0), GetColumn(1), GetColumn(2), GetColumnNumber(3, 1), GetColumnNumber(4, 1),
+                  GetColumnNumber(5), &i, &programs);
   }
   for (int i = 0; i < dll_calls.Count(); ++i) {
     if (!SplitEntry(dll_calls, i)) continue;
-    CallDllFunction(GetColumn(0), GetColumn(1), GetColumn(2), GetColumn(3), ColumnNumber(4, 1) != 0,
+    CallDllFunction(GetColumn(0), GetColumn(1), GetColumn(2), GetColumn(3), GetColumnNumber(4, 1) != 0,
                     GetColumn(5), &i, &dll_calls);
   }
 }

@@ -11,8 +11,6 @@
 #include "uninstall/log_path.h"
 #include "uninstall/uninstall_worker.h"
 
-static uint32_t ColumnNumber(int index) { return (uint32_t)ParseNumber(GetColumn(index)); }
-
 // A rollback runs while the wizard may still show the product's names, and its log holds the same
 // names: keep the text in place then rather than free it under the wizard.
 static void KeepLogName(char*& field, const char* name) {
@@ -25,14 +23,14 @@ static void KeepLogName(char*& field, const char* name) {
 static void ApplyLookLine(const char* look) {
   SplitColumns(look, false);
   g_setup.dialog_set = *GetColumn(0) == '0' ? 0 : 20;
-  g_setup.palette_extra_colour = ColumnNumber(1);
-  g_setup.header_colour = ColumnNumber(2);
-  g_setup.page_body_colour = ColumnNumber(3);
-  g_setup.frame_colour = ColumnNumber(4);
+  g_setup.palette_extra_colour = (uint32_t)GetColumnNumber(1);
+  g_setup.header_colour = (uint32_t)GetColumnNumber(2);
+  g_setup.page_body_colour = (uint32_t)GetColumnNumber(3);
+  g_setup.frame_colour = (uint32_t)GetColumnNumber(4);
   lstrcpynA(g_setup.title_font_face, GetColumn(5), sizeof(g_setup.title_font_face));
-  g_setup.title_font_colour = ColumnNumber(6);
+  g_setup.title_font_colour = (uint32_t)GetColumnNumber(6);
   lstrcpynA(g_setup.body_font_face, GetColumn(7), sizeof(g_setup.body_font_face));
-  g_setup.body_font_colour = ColumnNumber(8);
+  g_setup.body_font_colour = (uint32_t)GetColumnNumber(8);
 }
 
 // Cuts the four header lines and takes what they say; false when the text is no install log.

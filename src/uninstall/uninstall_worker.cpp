@@ -31,12 +31,7 @@ static void RemoveLoggedFolder(const char* folder) {
 }
 
 // A file that the installation could not replace is not the installation's to delete.
-static bool IsRebootTarget(const char* path) {
-  for (int i = 0; i < g_setup.reboot_targets.Count(); ++i) {
-    if (TextEqualsNoCase(g_setup.reboot_targets.Get(i), path)) return true;
-  }
-  return false;
-}
+static bool IsRebootTarget(const char* path) { return g_setup.reboot_targets.FindNoCase(path) >= 0; }
 
 // A file in use may be let go by its program within a moment; what stays goes at the next restart.
 static void DeleteLoggedFile(const char* path) {
@@ -55,7 +50,7 @@ static void ReleaseSharedFile(const char* path) {
   if (!ChangeSharedCount(path, true)) DeleteLoggedFile(path);
 }
 
-static uint32_t LoggedRoot() { return 0x80000000u | (uint32_t)ParseNumber(GetColumn(0)); }
+static uint32_t LoggedRoot() { return 0x80000000u | (uint32_t)GetColumnNumber(0); }
 
 // A missing value or key is no error: it is what the line asks for.
 static void ReportRegistryError(void* window, uint32_t error, const char* caption, const char* format,
@@ -83,13 +78,12 @@ static void DeleteLoggedKey(void* window) {
   while (*key_path == '\\') ++key_path;
   // A key line without a key would name the whole root: a damaged log must not empty it.
   if (!*key_path) return;
-  uint32_t error = DeleteRegistryKey(LoggedRoot(), key_path, ParseNumber(GetColumn(2)) != 0);
+  uint32_t error = DeleteRegistryKey(LoggedRoot(), key_path, GetColumnNumber(2) != 0);
   ReportRegistryError(window, error, "Deleting Registry Key", "Error deleting registry key '%s'.\n%s", nullptr);
 }
 
 static void LaunchLoggedProgram() {
-  const char* wait = GetColumn(3);
-  LaunchProgram(GetColumn(0), GetColumn(1), GetColumn(2), *wait ? ParseNumber(wait) : 1, 0, 0, nullptr,
+  LaunchProgram(GetColumn(0), GetColumn(1), GetColumn(2), GetColumnNumber(3, 1), 0, 0, nullptr,
                 nullptr);
 }
 

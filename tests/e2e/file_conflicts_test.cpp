@@ -35,12 +35,6 @@ const char kDiskFullQuestion[] =
 const char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
 
-tlv::FileTableEntry FileEntry(const std::string& name, const tlv::Bytes& data) {
-  return tlv::MakeFileEntry(name, 0, data, tlv::StoreMode::Raw);
-}
-
-tlv::Bytes TextBytes(const std::string& text) { return tlv::Bytes(text.begin(), text.end()); }
-
 // Demo into C:\Demo with an uninstaller and the English texts of the two questions.
 tlv::SetupProgramContents DemoContents() {
   tlv::SetupProgramContents contents = ContentsWithStub();
@@ -52,7 +46,7 @@ tlv::SetupProgramContents DemoContents() {
   contents.settingsStream = settings.Finish(tlv::Terminator::Write).bytes;
   tlv::FileGroup main;
   main.destination = "%InstallPath%";
-  main.entries.push_back(FileEntry("readme.txt", TextBytes("read me")));
+  main.entries.push_back(FileEntry("readme.txt", 0, "read me", tlv::StoreMode::Raw));
   contents.fileGroups.push_back(main);
   return contents;
 }
@@ -89,11 +83,11 @@ class FileConflictTest : public testing::Test {
 TEST_F(FileConflictTest, FilesInUseAreReplacedAtTheNextRestart) {
   // busy.txt is asked about (Yes retries, No defers); a shared file is deferred without a question.
   tlv::SetupProgramContents contents = DemoContents();
-  contents.fileGroups[0].entries.push_back(FileEntry("busy.txt", TextBytes("new contents")));
+  contents.fileGroups[0].entries.push_back(FileEntry("busy.txt", 0, "new contents", tlv::StoreMode::Raw));
   tlv::FileGroup shared;
   shared.shared = true;
   shared.destination = "%InstallPath%\\shared";
-  shared.entries.push_back(FileEntry("busy.dll", TextBytes("new library")));
+  shared.entries.push_back(FileEntry("busy.dll", 0, "new library", tlv::StoreMode::Raw));
   contents.fileGroups.push_back(shared);
   WriteHostText(Host("C:\\Demo") + "/busy.txt", "old contents");
   WriteHostText(Host("C:\\Demo") + "/shared/busy.dll", "old library");
@@ -152,7 +146,7 @@ class DiskFullTest : public FileConflictTest {
     tlv::SetupProgramContents contents = DemoContents();
     tlv::FileGroup data;
     data.destination = "E:\\Data";
-    data.entries.push_back(FileEntry("big.bin", big_));
+    data.entries.push_back(tlv::MakeFileEntry("big.bin", 0, big_, tlv::StoreMode::Raw));
     contents.fileGroups.push_back(data);
     return contents;
   }

@@ -20,7 +20,6 @@ namespace tlv_e2e {
 namespace {
 
 const int64_t kExistingSeconds = 1100000000;  // 2004-11-09, seconds since the Unix epoch
-const uint64_t kUnixEpochAsFileTime = 116444736000000000ull;
 const uint32_t kExistingVersion[2] = {0x00020000, 5};  // 2.0.0.5
 
 struct OverwriteCase {
@@ -52,8 +51,6 @@ const OverwriteCase kCases[] = {
     {Rule::IfOlder, Basis::FileTimeAndVersion, '<', "R--"},
     {Rule::IfOlder, Basis::FileTimeAndVersion, '>', "---"},
 };
-
-uint64_t ToFileTime(int64_t unix_seconds) { return kUnixEpochAsFileTime + unix_seconds * 10000000ull; }
 
 // A program file with a version resource: the stub, its file version set to `version`.
 tlv::Bytes ProgramWithVersion(const uint32_t version[2]) {

@@ -22,15 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char kFolder[] = "C:\\Downloads";
-const uint64_t kUnixEpochAsFileTime = 116444736000000000ull;
 const int64_t kGuideWriteSeconds = 1000000000;  // 2001-09-09, seconds since the Unix epoch
-
-uint64_t ToFileTime(int64_t unix_seconds) { return kUnixEpochAsFileTime + unix_seconds * 10000000ull; }
-
-tlv::FileTableEntry FileEntry(const std::string& name, uint32_t depth, const std::string& text,
-                              tlv::StoreMode mode) {
-  return tlv::MakeFileEntry(name, depth, tlv::Bytes(text.begin(), text.end()), mode);
-}
 
 // Demo 1.0 into C:\Demo with an uninstaller: nested folders, a compressed and stored files, a shared
 // group.

@@ -21,8 +21,13 @@ tlv::SetupProgramContents ContentsWithStub() {
   return contents;
 }
 
-static tlv::FileTableEntry FileEntry(const std::string& name, uint32_t depth, const std::string& text,
-                                     tlv::StoreMode mode) {
+std::uint64_t ToFileTime(std::int64_t unix_seconds) {
+  const std::uint64_t kUnixEpochAsFileTime = 116444736000000000ull;
+  return kUnixEpochAsFileTime + unix_seconds * 10000000ull;
+}
+
+tlv::FileTableEntry FileEntry(const std::string& name, std::uint32_t depth, const std::string& text,
+                              tlv::StoreMode mode) {
   return tlv::MakeFileEntry(name, depth, tlv::Bytes(text.begin(), text.end()), mode);
 }
 
@@ -62,7 +67,7 @@ tlv::SetupProgramContents RealisticContents(tlv::SettingsStream settings) {
   main.entries.push_back(tlv::MakeFolderEntry("docs", 0));
   tlv::FileTableEntry guide = FileEntry("guide.txt", 1, std::string(4000, 'g'), tlv::StoreMode::Compressed);
   guide.attributes = tlv::kFileAttributeReadOnly | tlv::kFileAttributeArchive;
-  guide.lastWriteTime = 116444736000000000ull + 1000000000ull * 10000000ull;  // 2001-09-09
+  guide.lastWriteTime = ToFileTime(1000000000);  // 2001-09-09
   main.entries.push_back(guide);
   main.entries.push_back(tlv::MakeFolderEntry("deep", 1));
   main.entries.push_back(FileEntry("deep.txt", 2, "deep down", tlv::StoreMode::Raw));

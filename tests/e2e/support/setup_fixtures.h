@@ -13,6 +13,12 @@ namespace tlv_e2e {
 tlv::SettingsStream ProductSettings(const std::string& short_name, const std::string& full_name,
                                     std::uint8_t install_flags = 0);
 
+// A FILETIME (UTC) from seconds since the Unix epoch.
+std::uint64_t ToFileTime(std::int64_t unix_seconds);
+// A file entry whose contents are the text.
+tlv::FileTableEntry FileEntry(const std::string& name, std::uint32_t depth, const std::string& text,
+                              tlv::StoreMode mode);
+
 // Contents with the stub under test and nothing else yet.
 tlv::SetupProgramContents ContentsWithStub();
 

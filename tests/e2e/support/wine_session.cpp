@@ -210,6 +210,10 @@ void WineSession::SimulateRestart() {
   StartServer();
 }
 
+std::string WineSession::ToProgramPath(const std::string& program) const {
+  return !program.empty() && program[0] == '/' ? ToWindowsPath(program) : program;
+}
+
 WatchResult WineSession::Run(const std::string& program, const std::vector<std::string>& arguments,
                              const std::vector<int>& answers, milliseconds timeout) {
   const std::string watcher = std::string(TLV_WINDOWS_BIN_DIR) + "/watcher.exe";
@@ -230,7 +234,7 @@ WatchResult WineSession::Run(const std::string& program, const std::vector<std::
     command.arguments.push_back(std::to_string(answer));
   }
   command.arguments.push_back("--");
-  command.arguments.push_back(!program.empty() && program[0] == '/' ? ToWindowsPath(program) : program);
+  command.arguments.push_back(ToProgramPath(program));
   command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
   command.environment = WineEnvironment(prefix_);
   command.output_path = run_name + ".out";
@@ -253,7 +257,7 @@ WatchResult WineSession::Run(const std::string& program, const std::vector<std::
 int WineSession::RunUnwatched(const std::string& program, const std::vector<std::string>& arguments,
                               milliseconds timeout) {
   HostCommand command;
-  command.arguments = {"wine", !program.empty() && program[0] == '/' ? ToWindowsPath(program) : program};
+  command.arguments = {"wine", ToProgramPath(program)};
   command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
   command.environment = WineEnvironment(prefix_);
   HostCommandResult ran = RunHostCommand(command, timeout);

@@ -64,6 +64,8 @@ class WineSession {
   std::string ToWindowsPath(const std::string& host_path) const;
 
  private:
+  // A program given as an absolute host path is started through its Windows path.
+  std::string ToProgramPath(const std::string& program) const;
   void StartServer();
   void StopServer();
   int RunWineTool(const std::vector<std::string>& arguments, std::chrono::milliseconds deadline) const;
