@@ -77,6 +77,7 @@ set(TLV_WIN32_SOURCES
   install/registry_phase.cpp
   install/ini_phase.cpp
   install/association_phase.cpp
+  system/com_objects.cpp
   install/shortcut_link.cpp
   install/shortcut_phase.cpp
 )

@@ -3,12 +3,7 @@
 
 #include <stdint.h>
 
-// Loads ole32 at run time and initialises COM for the calling thread; every CreateShortcut call of
-// that thread comes between these two.
-void BeginShortcuts();
-void EndShortcuts();
-
-// Writes the link file, replacing any file of that name. A show command of 0, a hot key whose low word
+// Writes the link file (between BeginComObjects and EndComObjects on the calling thread), replacing any file of that name. A show command of 0, a hot key whose low word
 // is 0 and an empty icon file leave the link's own defaults. True when the link was saved.
 bool CreateShortcut(const char* link_path, const char* target, const char* arguments,
                     const char* working_folder, const char* icon_file, int32_t icon_index,

@@ -14,6 +14,7 @@
 #include "package/text.h"
 #include "package/variables.h"
 #include "startup/setup_state.h"
+#include "system/com_objects.h"
 
 // The system's values; the windows header would turn FindText into a common-dialog function.
 const uint32_t kInvalidNameError = 123;  // ERROR_INVALID_NAME
@@ -81,7 +82,7 @@ static bool CreateLinkOfColumns(const InstallPage& page) {
 bool InstallShortcuts(const InstallPage& page) {
   const StringList& records = g_setup.shortcuts;
   if (!records.Count()) return true;
-  BeginShortcuts();
+  BeginComObjects();
   bool go_on = true;
   for (int i = 0; go_on && i < records.Count(); ++i) {
     if (IsInstallCancelled()) {
@@ -99,6 +100,6 @@ bool InstallShortcuts(const InstallPage& page) {
     FreeMemory(expanded);
     go_on = CreateLinkOfColumns(page);
   }
-  EndShortcuts();
+  EndComObjects();
   return go_on;
 }

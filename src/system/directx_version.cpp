@@ -7,6 +7,7 @@
 #include "install/registry_value.h"
 #include "package/memory.h"
 #include "system/component_versions.h"
+#include "system/com_objects.h"
 #include "system/library_loader.h"
 
 // The interfaces and the class whose presence marks a release.
@@ -39,23 +40,10 @@ static bool CanLoadLibrary(const char* name, const char* function) {
 }
 
 static bool CanCreateMusic() {
-  typedef HRESULT(WINAPI * Initialize)(void*);
-  typedef HRESULT(WINAPI * CreateInstance)(const GUID&, IUnknown*, DWORD, const GUID&, void**);
-  typedef void(WINAPI * Uninitialize)();
-  HMODULE ole = (HMODULE)LoadSystemLibrary("ole32.dll");
-  if (!ole) return false;
-  Initialize initialize = (Initialize)GetProcAddress(ole, "CoInitialize");
-  CreateInstance create = (CreateInstance)GetProcAddress(ole, "CoCreateInstance");
-  Uninitialize uninitialize = (Uninitialize)GetProcAddress(ole, "CoUninitialize");
-  bool created = false;
-  if (initialize && create && uninitialize && SUCCEEDED(initialize(nullptr))) {
-    IUnknown* music = nullptr;
-    created = SUCCEEDED(create(kMusicClass, nullptr, CLSCTX_INPROC_SERVER, kMusic, (void**)&music)) && music;
-    if (music) music->Release();
-    uninitialize();
-  }
-  FreeLibrary(ole);
-  return created;
+  IUnknown* music = BeginComObjects() ? (IUnknown*)CreateComObject(kMusicClass, kMusic) : nullptr;
+  if (music) music->Release();
+  EndComObjects();
+  return music != nullptr;
 }
 
 static bool CanCreateDirectDraw7(HMODULE ddraw) {
