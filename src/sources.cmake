@@ -1,85 +1,93 @@
-# Source lists of the stub. Pure sources touch no Win32 and also build for the host (tests, fuzzer).
+# Source lists of the stub, by layer from the bottom up. Pure sources touch no Win32 and also build for
+# the host (tests, fuzzer).
 set(TLV_PURE_SOURCES
-  startup/setup_state.cpp
-  startup/command_line.cpp
-  package/pointer_array.cpp
-  package/string_list.cpp
-  package/text.cpp
-  package/path.cpp
-  package/columns.cpp
-  package/root_names.cpp
-  package/package_reader.cpp
-  package/package_checksum.cpp
-  package/inflate_buffer.cpp
-  package/settings_loader.cpp
-  install/message_forms.cpp
-  package/folder_macros.cpp
-  package/settings_records.cpp
-  package/product_record.cpp
-  package/column_records.cpp
-  package/background_records.cpp
-  package/components.cpp
-  package/string_tables.cpp
-  package/languages.cpp
-  package/variables.cpp
-  package/settings_release.cpp
-  uninstall/log_path.cpp
-  uninstall/log_lines.cpp
+  base/columns.cpp
+  base/path.cpp
+  base/pointer_array.cpp
+  base/process_state.cpp
+  base/root_names.cpp
+  base/string_list.cpp
+  base/text.cpp
+  system/message_box.cpp
+  system/restart_replace.cpp
+  system/system_facts.cpp
   system/version_codes.cpp
-  startup/requirements_gate.cpp
-  install/install_log.cpp
-  install/restart_replace.cpp
+  package/background_records.cpp
+  package/column_records.cpp
+  package/components.cpp
+  package/folder_macros.cpp
+  package/inflate_buffer.cpp
+  package/languages.cpp
+  package/package_checksum.cpp
+  package/package_reader.cpp
+  package/package_state.cpp
+  package/product_record.cpp
+  package/settings_loader.cpp
+  package/settings_records.cpp
+  package/settings_release.cpp
+  package/string_tables.cpp
+  package/variables.cpp
+  log/install_log.cpp
+  log/log_lines.cpp
+  log/log_path.cpp
   install/file_table.cpp
+  install/install_state.cpp
   install/registry_data.cpp
+  uninstall/uninstall_state.cpp
+  ui/wizard_state.cpp
+  startup/command_line.cpp
+  startup/requirements_gate.cpp
 )
 list(TRANSFORM TLV_PURE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
 set(TLV_WIN32_SOURCES
+  base/chars_win32.cpp
+  base/file_io_win32.cpp
+  base/memory_win32.cpp
+  base/path_win32.cpp
+  system/bitmaps.cpp
+  system/com_objects.cpp
+  system/component_versions.cpp
+  system/directx_version.cpp
+  system/dll_call.cpp
+  system/file_version.cpp
+  system/fonts.cpp
+  system/free_space.cpp
+  system/library_loader.cpp
+  system/message_box_win32.cpp
+  system/privileges.cpp
+  system/program_launch.cpp
+  system/registry_delete.cpp
+  system/registry_value.cpp
+  system/restart.cpp
+  system/restart_replace_win32.cpp
+  system/shared_count.cpp
+  system/shell_folders.cpp
+  system/system_measure.cpp
+  system/windows_version.cpp
+  system/worker_control.cpp
+  package/folder_macros_win32.cpp
+  package/languages_win32.cpp
+  log/install_log_win32.cpp
+  log/log_path_win32.cpp
+  install/association_phase.cpp
+  install/file_phase.cpp
+  install/ini_phase.cpp
+  install/install_questions.cpp
+  install/install_worker.cpp
+  install/program_lists.cpp
+  install/registry_phase.cpp
+  install/shortcut_link.cpp
+  install/shortcut_phase.cpp
+  uninstall/folder_delete.cpp
+  uninstall/rollback.cpp
+  uninstall/start_uninstall.cpp
+  uninstall/uninstall_worker.cpp
+  ui/install_page_watcher.cpp
+  ui/status_text.cpp
   startup/init_steps.cpp
   startup/release.cpp
   startup/run_setup.cpp
-  startup/memory_win32.cpp
-  package/chars_win32.cpp
-  package/path_win32.cpp
-  package/file_io_win32.cpp
-  package/folder_macros_win32.cpp
-  package/user_language_win32.cpp
-  ui/bitmaps.cpp
-  ui/fonts.cpp
-  install/message_box.cpp
-  install/registry_value.cpp
-  uninstall/install_log_check.cpp
-  ui/progress_bar.cpp
-  system/library_loader.cpp
-  system/windows_version.cpp
-  system/system_measure.cpp
-  system/shell_folders.cpp
-  system/privileges.cpp
-  system/file_version.cpp
-  system/component_versions.cpp
-  system/directx_version.cpp
-  install/install_log_win32.cpp
-  install/restart_replace_win32.cpp
-  install/shared_count.cpp
-  install/dll_call.cpp
-  install/free_space.cpp
-  install/status_text.cpp
-  uninstall/registry_delete.cpp
-  uninstall/folder_delete.cpp
-  startup/program_launch.cpp
-  startup/program_launch_restart.cpp
-  install/install_questions.cpp
-  install/rollback.cpp
-  uninstall/start_uninstall.cpp
-  uninstall/uninstall_worker.cpp
-  install/file_phase.cpp
-  install/install_worker.cpp
-  install/registry_phase.cpp
-  install/ini_phase.cpp
-  install/association_phase.cpp
-  system/com_objects.cpp
-  install/shortcut_link.cpp
-  install/shortcut_phase.cpp
 )
 list(TRANSFORM TLV_WIN32_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 

@@ -1,14 +1,17 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "install/install_log.h"
+#include "base/chars.h"
+#include "base/columns.h"
+#include "base/memory.h"
+#include "base/text.h"
+#include "install/association_phase.h"
+#include "install/install_questions.h"
+#include "install/install_state.h"
 #include "install/registry_phase.h"
-#include "install/registry_value.h"
-#include "package/chars.h"
-#include "package/columns.h"
-#include "package/memory.h"
-#include "package/text.h"
-#include "startup/setup_state.h"
+#include "log/install_log.h"
+#include "package/package_state.h"
+#include "system/registry_value.h"
 
 const uint32_t kClassesRoot = 0x80000000;
 
@@ -31,7 +34,7 @@ static bool ClassKeyExists(const char* key) {
 // made it: a failed installation must not take away an extension such as .txt that was there before.
 static void LogClassKey(const char* key, bool existed) {
   char* line = ConcatenateTexts("e,0,", key, ",1");
-  if (line) LogLine(g_setup.rollback_log, line, nullptr, !existed, false);
+  if (line) LogLine(g_log.rollback_log, line, nullptr, !existed, false);
   FreeMemory(line);
 }
 
@@ -70,12 +73,12 @@ static bool InstallAssociation(void* owner) {
     return true;
   }
   // This question alone leaves the no-errors flag as it was.
-  uint8_t no_errors = g_setup.no_errors;
+  uint8_t no_errors = g_install.no_errors;
   bool go_on = AskToContinue(owner, 30, GetColumn(0), nullptr);
-  g_setup.no_errors = no_errors;
+  g_install.no_errors = no_errors;
   return go_on;
 }
 
-bool InstallAssociations(const InstallPage& page) {
-  return InstallEachRecord(g_setup.associations, page, InstallAssociation);
+bool InstallAssociations(WorkerWatcher* watcher) {
+  return InstallEachRecord(g_package.associations, watcher, InstallAssociation);
 }

@@ -2,38 +2,39 @@
 
 #include <windows.h>
 
+#include "base/chars.h"
+#include "base/memory.h"
+#include "base/path.h"
+#include "base/text.h"
 #include "install/file_table.h"
-#include "install/install_log.h"
-#include "install/message_box.h"
-#include "install/shared_count.h"
-#include "install/status_text.h"
-#include "package/chars.h"
+#include "install/install_questions.h"
+#include "install/install_state.h"
+#include "log/install_log.h"
 #include "package/components.h"
 #include "package/folder_macros.h"
-#include "package/memory.h"
+#include "package/inflate_buffer.h"
 #include "package/package_format.h"
 #include "package/package_reader.h"
-#include "package/path.h"
+#include "package/package_state.h"
 #include "package/string_tables.h"
-#include "package/text.h"
 #include "package/variables.h"
-#include "startup/setup_state.h"
 #include "system/file_version.h"
+#include "system/message_box.h"
 #include "system/privileges.h"
+#include "system/shared_count.h"
+#include "system/system_facts.h"
+#include "system/worker_control.h"
 
 struct FileWalk {
   const uint8_t* package;
   uint32_t table_end;
-  const InstallPage* page;
+  WorkerWatcher* watcher;
+  uint32_t progress;  // where the bar stood when the current item began
   const FileGroupHeader* group;
   StringList folders;  // by depth: 0 the group's folder, d + 1 the last folder item of depth d
 };
 
 const uint32_t kAnsweredYes = 0xFFFFFFFF;  // a folder step failed and the user chose to go on
-
-static void ShowItem(const InstallPage& page, const char* path) {
-  if (page.item) ShowStatusText(page.window, page.item, path);
-}
 
 static bool IsDriveRoot(const char* folder) { return TextLength(folder) == 2 && folder[1] == ':'; }
 
@@ -44,7 +45,7 @@ static bool AskFolderDenied(void* owner, const char* shown, const char* failing,
   char* parent = ParentFolder(failing);
   uint32_t granted = 1;
   if (exist_error != ERROR_ACCESS_DENIED && parent) {
-    CheckAccess(g_setup.thread_token, parent, kFileObject, FILE_ADD_SUBDIRECTORY, &granted);
+    CheckAccess(g_system.thread_token, parent, kFileObject, FILE_ADD_SUBDIRECTORY, &granted);
   }
   bool root = drive_entries && IsDriveRoot(parent);
   int entry = granted ? (root ? 37 : 36) : (root ? 38 : 35);
@@ -61,7 +62,7 @@ static uint32_t CreateOneFolder(void* owner, const char* shown, const char* path
   if (error == ERROR_ACCESS_DENIED && PathExists(path, &exist_error)) error = ERROR_ALREADY_EXISTS;
   // Only folders this installation made are undone; the full path is logged for the uninstaller.
   if (!error || (full && error == ERROR_ALREADY_EXISTS)) {
-    LogLine(g_setup.rollback_log, "a", path, true, full);
+    LogLine(g_log.rollback_log, "a", path, true, full);
     return 0;
   }
   if (error == ERROR_ALREADY_EXISTS) return 0;
@@ -105,7 +106,7 @@ uint32_t CreateFolderPath(const char* folder, void* owner) {
 }
 
 static bool IsComponentDeselected(const char* name) {
-  PointerArray* components = g_setup.components;
+  PointerArray* components = g_package.components;
   if (!*name || !components) return false;
   for (int i = 0; i < components->count; ++i) {
     Component* component = (Component*)components->items[i];
@@ -129,8 +130,8 @@ static char* BuildItemPath(const StringList& folders, const FileTableItem& item)
 }
 
 static bool InstallFolderItem(FileWalk& walk, const FileTableItem& item, const char* path) {
-  void* owner = walk.page->window;
-  ShowItem(*walk.page, path);
+  void* owner = QuestionOwner(walk.watcher);
+  ShowItem(walk.watcher, path);
   uint32_t error = CreateDirectoryA(path, nullptr) ? 0 : GetLastError();
   uint32_t exist_error = 0;
   if (error == ERROR_ACCESS_DENIED && PathExists(path, &exist_error)) error = 0;
@@ -139,7 +140,7 @@ static bool InstallFolderItem(FileWalk& walk, const FileTableItem& item, const c
                                             : AskToContinue(owner, 21, path, SystemErrorText(error));
     if (!yes) return false;
   }
-  LogLine(g_setup.rollback_log, "a", path, true, true);
+  LogLine(g_log.rollback_log, "a", path, true, true);
   walk.folders.Set(item.depth + 1, item.name);
   return true;
 }
@@ -169,7 +170,7 @@ static bool AskOpenError(void* owner, uint32_t error, const char* path, bool exi
     uint32_t granted = 1;
     const char* object = existed ? path : folder;
     if (object) {
-      CheckAccess(g_setup.thread_token, object, kFileObject, existed ? GENERIC_WRITE : FILE_ADD_FILE,
+      CheckAccess(g_system.thread_token, object, kFileObject, existed ? GENERIC_WRITE : FILE_ADD_FILE,
                   &granted);
     }
     bool yes = true;
@@ -188,7 +189,7 @@ struct OpenedTarget {
 
 // Opens the target for writing; a file in use is written to a temporary file instead.
 static OpenedTarget OpenTarget(const FileWalk& walk, const char* path, bool existed) {
-  void* owner = walk.page->window;
+  void* owner = QuestionOwner(walk.watcher);
   OpenedTarget target = {INVALID_HANDLE_VALUE, nullptr, false};
   for (;;) {
     target.file = CreateTargetFile(path, 0);
@@ -201,7 +202,7 @@ static OpenedTarget OpenTarget(const FileWalk& walk, const char* path, bool exis
     if (walk.group->shared) break;
     const char* question = LookupString(kMessageTable, 6);
     if (!question) question = "%s";
-    if (ShowMessage(owner, g_setup.setup_caption, question, path, kBoxYesNo | MB_ICONEXCLAMATION) != IDYES) {
+    if (ShowMessage(owner, g_package.setup_caption, question, path, kBoxYesNo | MB_ICONEXCLAMATION) != IDYES) {
       break;
     }
   }
@@ -230,8 +231,8 @@ static bool WriteTarget(void* owner, HANDLE file, const char* path, const uint8_
     }
     const char* question = LookupString(kErrorTable, 14);
     if (!question) question = "%s";
-    if (ShowMessage(owner, g_setup.setup_caption, question, path, kBoxOkCancel | kIconError) != IDOK) {
-      g_setup.no_errors = 0;
+    if (ShowMessage(owner, g_package.setup_caption, question, path, kBoxOkCancel | kIconError) != IDOK) {
+      g_install.no_errors = 0;
       *go_on = false;
       return false;
     }
@@ -248,28 +249,28 @@ static void FinishTarget(const FileWalk& walk, const FileTableItem& item, const 
   const char* written = target.temp_path ? target.temp_path : path;
   SetFileAttributesA(written, item.attributes);
   if (target.temp_path) {
-    g_setup.reboot_temp_files.Append(target.temp_path);
-    g_setup.reboot_targets.Append(path);
-    g_setup.reboot_shared.Append(walk.group->shared ? "1" : "0");
+    g_install.reboot_temp_files.Append(target.temp_path);
+    g_install.reboot_targets.Append(path);
+    g_install.reboot_shared.Append(walk.group->shared ? "1" : "0");
   } else if (walk.group->shared) {
-    LogLine(g_setup.rollback_log, "g", path, true, false);
+    LogLine(g_log.rollback_log, "g", path, true, false);
     ChangeSharedCount(path, false);
   } else {
     // A file that was there before stays when the installation is undone; only the uninstaller
     // removes it.
-    LogLine(g_setup.rollback_log, "b", path, !existed, false);
+    LogLine(g_log.rollback_log, "b", path, !existed, false);
   }
 }
 
 // False when the phase is to end.
 static bool InstallFileItem(FileWalk& walk, const FileTableItem& item, const char* path) {
-  void* owner = walk.page->window;
+  void* owner = QuestionOwner(walk.watcher);
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(path, &found);
   bool existed = search != INVALID_HANDLE_VALUE;
   if (existed) FindClose(search);
   if (existed && !IsReplaceAllowed(walk, item, path, found.ftLastWriteTime)) return true;
-  ShowItem(*walk.page, path);
+  ShowItem(walk.watcher, path);
   // The uninstaller reads fields at commas, so a path with one could not be undone.
   if (!CanLogField(path)) return AskToContinue(owner, 11, path, SystemErrorText(ERROR_INVALID_NAME));
   if (existed && (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
@@ -288,7 +289,7 @@ static bool InstallFileItem(FileWalk& walk, const FileTableItem& item, const cha
     buffer = (uint8_t*)AllocateZeroed(size ? size : 1);
     data = buffer;
     uint32_t table_size = walk.table_end - kPackageHeaderSize;
-    if (buffer) InflateBuffer(item.data, item.stored_size, buffer, size, 0, walk.page->progress, table_size);
+    if (buffer) InflateBuffer(item.data, item.stored_size, buffer, size, walk.watcher, walk.progress, table_size);
     else go_on = AskToContinue(owner, 15, path, SystemErrorText(ERROR_NOT_ENOUGH_MEMORY));
   }
   if (data) written = WriteTarget(owner, target.file, path, data, size, &go_on);
@@ -296,7 +297,7 @@ static bool InstallFileItem(FileWalk& walk, const FileTableItem& item, const cha
   if (written) {
     FinishTarget(walk, item, path, target, existed);
   } else {
-    g_setup.no_errors = 0;
+    g_install.no_errors = 0;
     CloseHandle(target.file);
     if (target.temp_path) DeleteFileA(target.temp_path);
     else if (!existed) DeleteFileA(path);
@@ -307,7 +308,7 @@ static bool InstallFileItem(FileWalk& walk, const FileTableItem& item, const cha
 
 static bool HandleItem(FileWalk& walk, const FileTableItem& item) {
   if (!IsSafeItemName(item.name) || item.depth < 0 || item.depth >= walk.folders.Count()) {
-    ReportDamagedFileTable(walk.page->window, item.name);
+    ReportDamagedFileTable(QuestionOwner(walk.watcher), item.name);
     return false;
   }
   char* path = BuildItemPath(walk.folders, item);
@@ -331,22 +332,23 @@ static bool InstallGroup(FileWalk& walk, const FileGroupHeader& group) {
   char* folder = ExpandGroupFolder(group.base_folder);
   bool go_on = folder && walk.folders.Set(0, folder);
   if (go_on) {
-    ShowItem(*walk.page, folder);
-    go_on = CreateFolderPath(folder, walk.page->window) == 0;
+    ShowItem(walk.watcher, folder);
+    go_on = CreateFolderPath(folder, QuestionOwner(walk.watcher)) == 0;
   }
   FreeMemory(folder);
-  if (!go_on) g_setup.no_errors = 0;
+  if (!go_on) g_install.no_errors = 0;
   const uint8_t* table_start = walk.package + kPackageHeaderSize;
   const uint8_t* group_end = walk.package + group.end;
   for (const uint8_t* position = group.first_item; go_on && position < group_end;) {
-    if (IsInstallCancelled()) {
+    if (IsWorkerCancelled()) {
       go_on = false;
       break;
     }
-    SetInstallProgress(*walk.page, PercentOf((uint32_t)(position - table_start), walk.table_end - kPackageHeaderSize));
+    walk.progress = PercentOf((uint32_t)(position - table_start), walk.table_end - kPackageHeaderSize);
+    ShowProgress(walk.watcher, walk.progress);
     FileTableItem item;
     if (!ReadFileTableItem(position, group_end, &item)) {
-      ReportDamagedFileTable(walk.page->window, nullptr);
+      ReportDamagedFileTable(QuestionOwner(walk.watcher), nullptr);
       go_on = false;
       break;
     }
@@ -357,25 +359,26 @@ static bool InstallGroup(FileWalk& walk, const FileGroupHeader& group) {
   return go_on;
 }
 
-bool InstallFiles(const uint8_t* package, uint32_t package_size, const InstallPage& page) {
+bool InstallFiles(const uint8_t* package, uint32_t package_size, WorkerWatcher* watcher) {
   FileWalk walk;
   walk.package = package;
-  walk.table_end = g_setup.package_header.settings_offset;
-  walk.page = &page;
+  walk.table_end = g_package.package_header.settings_offset;
+  walk.watcher = watcher;
+  walk.progress = 0;
   if (walk.table_end < kPackageHeaderSize || walk.table_end > package_size || !walk.folders.Create(8)) {
-    ReportDamagedFileTable(page.window, nullptr);
+    ReportDamagedFileTable(QuestionOwner(watcher), nullptr);
     return false;
   }
   bool go_on = true;
   const uint8_t* position = package + kPackageHeaderSize;
   while (go_on && position < package + walk.table_end) {
-    if (IsInstallCancelled()) {
+    if (IsWorkerCancelled()) {
       go_on = false;
       break;
     }
     FileGroupHeader group;
     if (!ReadFileGroupHeader(package, position, walk.table_end, &group)) {
-      ReportDamagedFileTable(page.window, nullptr);
+      ReportDamagedFileTable(QuestionOwner(watcher), nullptr);
       go_on = false;
       break;
     }

@@ -1,4 +1,4 @@
-#include "file_table.h"
+#include "install/file_table.h"
 
 #include "package/package_format.h"
 

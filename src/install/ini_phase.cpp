@@ -1,14 +1,16 @@
 #include <windows.h>
 
+#include "base/columns.h"
+#include "base/memory.h"
+#include "base/path.h"
+#include "base/text.h"
 #include "install/file_phase.h"
-#include "install/install_log.h"
-#include "install/message_box.h"
+#include "install/ini_phase.h"
+#include "install/install_questions.h"
 #include "install/registry_phase.h"
-#include "package/columns.h"
-#include "package/memory.h"
-#include "package/path.h"
-#include "package/text.h"
-#include "startup/setup_state.h"
+#include "log/install_log.h"
+#include "package/package_state.h"
+#include "system/message_box.h"
 
 const int kProfileValueLimit = 32767;
 
@@ -34,7 +36,7 @@ static bool PrepareIniFile(void* owner, const char* file, bool* skip) {
       char* folder = has_folder ? ParentFolder(path) : nullptr;
       go_on = !folder || CreateFolderPath(folder, owner) == 0;
       FreeMemory(folder);
-      if (go_on) LogLine(g_setup.rollback_log, "b", path, true, false);
+      if (go_on) LogLine(g_log.rollback_log, "b", path, true, false);
     }
   }
   FreeMemory(path);
@@ -64,6 +66,6 @@ static bool InstallIniEntry(void* owner) {
   return true;
 }
 
-bool InstallIniEntries(const InstallPage& page) {
-  return InstallEachRecord(g_setup.ini_entries, page, InstallIniEntry);
+bool InstallIniEntries(WorkerWatcher* watcher) {
+  return InstallEachRecord(g_package.ini_entries, watcher, InstallIniEntry);
 }

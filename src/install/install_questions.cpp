@@ -1,16 +1,17 @@
 #include <windows.h>
 
-#include "install/install_worker.h"
-#include "install/message_box.h"
+#include "install/install_questions.h"
+#include "install/install_state.h"
+#include "package/package_state.h"
 #include "package/string_tables.h"
-#include "startup/setup_state.h"
+#include "system/message_box.h"
 
 bool AskToContinue(void* owner, int entry, const char* first, const char* second, const char* third) {
-  g_setup.no_errors = 0;
+  g_install.no_errors = 0;
   const char* format = LookupString(kErrorTable, entry);
   // A package without the entry still shows what failed rather than an empty question.
   if (!format) format = "%s\n%s";
-  int answer = ShowMessage(owner, g_setup.setup_caption, format, first, second ? second : "", third,
+  int answer = ShowMessage(owner, g_package.setup_caption, format, first, second ? second : "", third,
                            kBoxYesNo | kIconError);
   return answer == IDYES;
 }
@@ -20,13 +21,9 @@ bool AskToContinue(void* owner, int entry, const char* first, const char* second
 }
 
 void ReportDamagedFileTable(void* owner, const char* name) {
-  g_setup.no_errors = 0;
-  ShowMessage(owner, g_setup.setup_caption,
+  g_install.no_errors = 0;
+  ShowMessage(owner, g_package.setup_caption,
               "The setup file is damaged: its file table holds an invalid entry '%s'.\n"
               "Nothing more will be installed.",
               name ? name : "", kBoxOk | kIconError);
-}
-
-void SetInstallProgress(const InstallPage& page, uint32_t percent) {
-  if (page.progress) SendMessageA((HWND)page.progress, WM_USER + 2, percent, 0);  // PBM_SETPOS
 }

@@ -2,26 +2,30 @@
 
 #include <windows.h>
 
+#include "base/chars.h"
+#include "base/file_io.h"
+#include "base/memory.h"
+#include "base/path.h"
+#include "base/process_state.h"
+#include "base/text.h"
+#include "install/association_phase.h"
 #include "install/file_phase.h"
-#include "install/install_log.h"
-#include "install/message_box.h"
+#include "install/ini_phase.h"
+#include "install/install_questions.h"
+#include "install/install_state.h"
 #include "install/registry_phase.h"
-#include "install/registry_value.h"
-#include "install/restart_replace.h"
-#include "install/rollback.h"
-#include "install/shared_count.h"
 #include "install/shortcut_phase.h"
-#include "install/status_text.h"
-#include "package/chars.h"
-#include "package/file_io.h"
-#include "package/memory.h"
+#include "log/install_log.h"
 #include "package/package_format.h"
-#include "package/path.h"
+#include "package/package_state.h"
 #include "package/settings_loader.h"
 #include "package/string_tables.h"
-#include "package/text.h"
 #include "package/variables.h"
-#include "startup/setup_state.h"
+#include "system/message_box.h"
+#include "system/registry_value.h"
+#include "system/restart_replace.h"
+#include "system/shared_count.h"
+#include "system/worker_control.h"
 
 const int kInstallingPage = 10;
 const char kUninstallKeyBase[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
@@ -38,26 +42,10 @@ struct ProgramView {
   uint64_t size;
 };
 
-bool IsInstallCancelled() {
-  WaitForSingleObject(g_setup.continue_event, INFINITE);
-  MSG message;
-  return PeekMessageA(&message, (HWND)-1, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
-}
-
-static InstallPage FindPageControls(void* window) {
-  InstallPage page = {window, nullptr, nullptr, nullptr};
-  if (!window) return page;
-  page.progress = GetDlgItem((HWND)window, 1023);
-  page.item = GetDlgItem((HWND)window, 1005);
-  page.phase = GetDlgItem((HWND)window, 1004);
-  return page;
-}
-
-static void ShowPhase(const InstallPage& page, int entry) {
-  if (!page.window) return;
-  ShowStatusText(page.window, page.item, "");
-  const char* text = LookupString(kInstallingPage, entry);
-  ShowStatusText(page.window, page.phase, text ? text : "");
+// The item line is cleared with every new phase: it names what the last phase was doing.
+static void ShowInstallPhase(WorkerWatcher* watcher, int entry) {
+  ShowItem(watcher, "");
+  ShowPhase(watcher, LookupString(kInstallingPage, entry));
 }
 
 // Paths taken before the variables settle, as the package wrote them.
@@ -76,8 +64,8 @@ static WorkerPaths MakeWorkerPaths() {
 static bool MapProgramFile(ProgramView* view) {
   view->base = nullptr;
   view->mapping = nullptr;
-  if (!GetFileSize64(g_setup.own_file, &view->size) || view->size < kDosHeaderSize) return false;
-  view->mapping = CreateFileMappingA(g_setup.own_file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (!GetFileSize64(g_process.own_file, &view->size) || view->size < kDosHeaderSize) return false;
+  view->mapping = CreateFileMappingA(g_process.own_file, nullptr, PAGE_READONLY, 0, 0, nullptr);
   if (view->mapping) view->base = (const uint8_t*)MapViewOfFile(view->mapping, FILE_MAP_READ, 0, 0, 0);
   return view->base != nullptr;
 }
@@ -103,105 +91,105 @@ static bool CopyUninstallerStub(const ProgramView& view, uint32_t package_offset
 
 // Files in use are replaced at the next restart, which the finish page then offers.
 static void SettleRestartFlags() {
-  g_setup.files_in_use = g_setup.reboot_targets.Count() != 0;
-  if (!g_setup.files_in_use) return;
-  if (g_setup.reboot_required) {
-    g_setup.files_in_use = 0;
+  g_install.files_in_use = g_install.reboot_targets.Count() != 0;
+  if (!g_install.files_in_use) return;
+  if (g_install.reboot_required) {
+    g_install.files_in_use = 0;
     return;
   }
-  g_setup.reboot_option = 1;
-  g_setup.reboot_required = 1;
-  g_setup.launch_after_install[0] = 0;
-  g_setup.launch_after_install[1] = 0;
+  g_install.reboot_option = 1;
+  g_install.reboot_required = 1;
+  g_package.launch_after_install[0] = 0;
+  g_package.launch_after_install[1] = 0;
 }
 
 static void LogExpandedLines(const char* kind, const StringList& list) {
   for (int i = 0; i < list.Count(); ++i) {
     char* text = ExpandVariables(list.Get(i));
-    if (text) LogLine(g_setup.rollback_log, kind, text, false, false);
+    if (text) LogLine(g_log.rollback_log, kind, text, false, false);
     FreeMemory(text);
   }
 }
 
 // The Add/Remove Programs entry. Its errors are not reported: the product works without it.
 static void RegisterUninstaller(const char* uninstaller) {
-  char* key = ConcatenateTexts(kUninstallKeyBase, g_setup.short_product_name);
+  char* key = ConcatenateTexts(kUninstallKeyBase, g_package.short_product_name);
   char* line = ConcatenateTexts("2,", key, ",1");
-  const char* name = g_setup.full_product_name ? g_setup.full_product_name : "";
+  const char* name = g_package.full_product_name ? g_package.full_product_name : "";
   if (key) {
     WriteRegistryValue(0x80000002, key, "DisplayName", REG_SZ, name, (uint32_t)TextLength(name) + 1);
     WriteRegistryValue(0x80000002, key, "UninstallString", REG_SZ, uninstaller,
                        (uint32_t)TextLength(uninstaller) + 1);
   }
-  if (line) LogLine(g_setup.rollback_log, "e", line, false, false);
+  if (line) LogLine(g_log.rollback_log, "e", line, false, false);
   FreeMemory(key);
   FreeMemory(line);
 }
 
-static bool HasUninstaller() { return (g_setup.install_flags & kCreateUninstallerFlag) != 0; }
+static bool HasUninstaller() { return (g_package.install_flags & kCreateUninstallerFlag) != 0; }
 
 // A package whose files all go elsewhere still gets the folder that its uninstaller and log go into;
 // without it the Add/Remove Programs entry would name a program that is not there.
-static bool CreateInstallFolder(const InstallPage& page, const char* uninstaller) {
+static bool CreateInstallFolder(WorkerWatcher* watcher, const char* uninstaller) {
   char* folder = ParentFolder(uninstaller);
-  bool made = !folder || !*folder || CreateFolderPath(folder, page.window) == 0;
+  bool made = !folder || !*folder || CreateFolderPath(folder, QuestionOwner(watcher)) == 0;
   FreeMemory(folder);
   return made;
 }
 
 // Every phase after the files; false for the failed outcome.
-static bool RunLaterPhases(const InstallPage& page, const WorkerPaths& paths) {
+static bool RunLaterPhases(WorkerWatcher* watcher, const WorkerPaths& paths) {
   if (HasUninstaller()) {
-    if (!CreateInstallFolder(page, paths.uninstaller)) return false;
-    LogLine(g_setup.rollback_log, "b", paths.uninstaller, !PathExists(paths.uninstaller, nullptr), false);
-    LogLine(g_setup.rollback_log, "b", paths.final_log, !PathExists(paths.final_log, nullptr), false);
+    if (!CreateInstallFolder(watcher, paths.uninstaller)) return false;
+    LogLine(g_log.rollback_log, "b", paths.uninstaller, !PathExists(paths.uninstaller, nullptr), false);
+    LogLine(g_log.rollback_log, "b", paths.final_log, !PathExists(paths.final_log, nullptr), false);
   }
   SettleRestartFlags();
-  if (g_setup.shortcuts.Count()) ShowPhase(page, 5);
-  if (!InstallShortcuts(page)) return false;
-  if (g_setup.registry_values.Count() || HasUninstaller()) ShowPhase(page, 6);
-  if (!InstallRegistryValues(page)) return false;
-  if (g_setup.ini_entries.Count()) ShowPhase(page, 7);
-  if (!InstallIniEntries(page)) return false;
-  if (g_setup.associations.Count()) ShowPhase(page, 8);
-  if (!InstallAssociations(page)) return false;
-  ShowPhase(page, 13);
-  if (IsInstallCancelled()) return false;
-  SetEvent(g_setup.install_done_event);
-  LogExpandedLines("d", g_setup.uninstall_programs);
-  LogExpandedLines("f", g_setup.uninstall_dll_calls);
+  if (g_package.shortcuts.Count()) ShowInstallPhase(watcher, 5);
+  if (!InstallShortcuts(watcher)) return false;
+  if (g_package.registry_values.Count() || HasUninstaller()) ShowInstallPhase(watcher, 6);
+  if (!InstallRegistryValues(watcher)) return false;
+  if (g_package.ini_entries.Count()) ShowInstallPhase(watcher, 7);
+  if (!InstallIniEntries(watcher)) return false;
+  if (g_package.associations.Count()) ShowInstallPhase(watcher, 8);
+  if (!InstallAssociations(watcher)) return false;
+  ShowInstallPhase(watcher, 13);
+  if (IsWorkerCancelled()) return false;
+  SetEvent(g_worker.install_done_event);
+  LogExpandedLines("d", g_package.uninstall_programs);
+  LogExpandedLines("f", g_package.uninstall_dll_calls);
   if (HasUninstaller()) RegisterUninstaller(paths.uninstaller);
   return true;
 }
 
 // Start-up, the file phase and the later phases; false for the failed outcome.
-static bool RunPhases(const InstallPage& page, const WorkerPaths& paths) {
+static bool RunPhases(WorkerWatcher* watcher, const WorkerPaths& paths) {
   ProgramView view;
   bool go_on = MapProgramFile(&view);
   uint32_t package_offset = go_on ? ReadU16(view.base + kPackageOffsetField) : 0;
   if (go_on && (package_offset < kDosHeaderSize || package_offset >= view.size)) {
-    ReportDamagedFileTable(page.window, nullptr);
+    ReportDamagedFileTable(QuestionOwner(watcher), nullptr);
     go_on = false;
   }
   if (go_on && HasUninstaller() && !CopyUninstallerStub(view, package_offset, paths.uninstaller_copy)) {
-    const char* copy = paths.uninstaller_copy ? paths.uninstaller_copy : g_setup.temp_folder;
-    go_on = AskToContinue(page.window, 11, copy, SystemErrorText(GetLastError()));
+    const char* copy = paths.uninstaller_copy ? paths.uninstaller_copy : g_process.temp_folder;
+    go_on = AskToContinue(QuestionOwner(watcher), 11, copy, SystemErrorText(GetLastError()));
     // Going on installs the product without an uninstaller rather than with a broken one.
-    g_setup.install_flags &= (uint8_t)~kCreateUninstallerFlag;
+    g_package.install_flags &= (uint8_t)~kCreateUninstallerFlag;
   }
   if (go_on) {
     uint64_t package_size = view.size - package_offset;
     go_on = InstallFiles(view.base + package_offset, package_size > 0xFFFFFFFF ? 0xFFFFFFFF : (uint32_t)package_size,
-                         page);
+                         watcher);
   }
   UnmapProgramFile(&view);
   if (!go_on) return false;
-  SetInstallProgress(page, 100);
-  return RunLaterPhases(page, paths);
+  ShowProgress(watcher, 100);
+  return RunLaterPhases(watcher, paths);
 }
 
 static void KeepInstallation(const WorkerPaths& paths) {
-  DeleteFileA(g_setup.rollback_log_path);
+  DeleteFileA(g_log.rollback_log_path);
   if (!HasUninstaller()) return;
   WriteFinalInstallLog(paths.final_log);
   SetFileAttributesA(paths.uninstaller, FILE_ATTRIBUTE_NORMAL);
@@ -210,36 +198,41 @@ static void KeepInstallation(const WorkerPaths& paths) {
 }
 
 static void ScheduleRestartReplacements() {
-  for (int i = 0; i < g_setup.reboot_targets.Count(); ++i) {
-    ReplaceAtRestart(g_setup.reboot_temp_files.Get(i), g_setup.reboot_targets.Get(i));
-    if (TextEquals(g_setup.reboot_shared.Get(i), "1")) ChangeSharedCount(g_setup.reboot_targets.Get(i), false);
+  for (int i = 0; i < g_install.reboot_targets.Count(); ++i) {
+    ReplaceAtRestart(g_install.reboot_temp_files.Get(i), g_install.reboot_targets.Get(i));
+    if (TextEquals(g_install.reboot_shared.Get(i), "1")) ChangeSharedCount(g_install.reboot_targets.Get(i), false);
   }
 }
 
 static void DiscardRestartReplacements() {
-  for (int i = 0; i < g_setup.reboot_temp_files.Count(); ++i) DeleteFileA(g_setup.reboot_temp_files.Get(i));
-  g_setup.reboot_temp_files.Clear();
-  g_setup.reboot_targets.Clear();
-  g_setup.reboot_shared.Clear();
+  for (int i = 0; i < g_install.reboot_temp_files.Count(); ++i) DeleteFileA(g_install.reboot_temp_files.Get(i));
+  g_install.reboot_temp_files.Clear();
+  g_install.reboot_targets.Clear();
+  g_install.reboot_shared.Clear();
 }
 
-static void PostToFrame(const InstallPage& page, UINT message, WPARAM command) {
-  HWND frame = page.window ? GetParent((HWND)page.window) : nullptr;
-  if (frame) PostMessageA(frame, message, command, 0);
+// What the end of the run needs to know, taken once the worker has settled everything.
+static void FillOutcome(WorkerOutcome* outcome, bool succeeded) {
+  outcome->succeeded = succeeded;
+  outcome->no_errors = g_install.no_errors;
+  outcome->files_in_use = g_install.files_in_use;
+  outcome->restart_needed = g_install.reboot_required;
+  outcome->restart_offered = g_install.reboot_option;
+  outcome->leftover_folders = nullptr;
 }
 
-unsigned long __stdcall RunInstallWorker(void* page_window) {
-  MSG message;
-  PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-  InstallPage page = FindPageControls(page_window);
+void RunInstallation(WorkerRun* run) {
+  WorkerWatcher* watcher = run->watcher;
+  MakeWorkerQueue();
+  g_install.no_errors = 1;
   WorkerPaths paths = MakeWorkerPaths();
   SettleVariables();
-  g_setup.reboot_temp_files.Create(4);
-  g_setup.reboot_targets.Create(4);
-  g_setup.reboot_shared.Create(4);
+  g_install.reboot_temp_files.Create(4);
+  g_install.reboot_targets.Create(4);
+  g_install.reboot_shared.Create(4);
   CreateRollbackLog();
   paths.uninstaller_copy = MakeTempFilePath();
-  bool success = paths.uninstaller && paths.final_log && RunPhases(page, paths);
+  bool success = paths.uninstaller && paths.final_log && RunPhases(watcher, paths);
 
   CloseRollbackLog();
   if (success) KeepInstallation(paths);
@@ -249,11 +242,8 @@ unsigned long __stdcall RunInstallWorker(void* page_window) {
   FreeMemory(paths.uninstaller_copy);
   if (success) {
     ScheduleRestartReplacements();
-    PostToFrame(page, WM_COMMAND, 1011);
   } else {
     DiscardRestartReplacements();
-    RollBackInstallation();
-    PostToFrame(page, WM_USER + 12, 0);
   }
-  return 0;
+  FillOutcome(&run->outcome, success);
 }

@@ -1,7 +1,7 @@
 #include "install/registry_data.h"
 
-#include "package/chars.h"
-#include "package/text.h"
+#include "base/chars.h"
+#include "base/text.h"
 
 const uint32_t kString = 1;
 const uint32_t kExpandString = 2;

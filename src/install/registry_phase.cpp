@@ -1,26 +1,28 @@
 #include "install/registry_phase.h"
+#include "install/install_questions.h"
+#include "system/worker_control.h"
 
 #include <windows.h>
 
-#include "install/install_log.h"
-#include "install/message_box.h"
+#include "base/columns.h"
+#include "base/memory.h"
+#include "base/path.h"
+#include "base/root_names.h"
+#include "base/text.h"
 #include "install/registry_data.h"
-#include "package/columns.h"
-#include "package/memory.h"
-#include "package/path.h"
-#include "package/root_names.h"
-#include "package/text.h"
+#include "log/install_log.h"
+#include "package/package_state.h"
 #include "package/variables.h"
-#include "startup/setup_state.h"
+#include "system/message_box.h"
 
-bool InstallEachRecord(const StringList& records, const InstallPage& page, bool (*install_record)(void* owner)) {
+bool InstallEachRecord(const StringList& records, WorkerWatcher* watcher, bool (*install_record)(void* owner)) {
   for (int i = 0; i < records.Count(); ++i) {
-    if (IsInstallCancelled()) return false;
+    if (IsWorkerCancelled()) return false;
     char* text = ExpandVariables(records.Get(i));
     if (!text) continue;
     SplitColumns(text, false);
     FreeMemory(text);
-    if (!install_record(page.window)) return false;
+    if (!install_record(QuestionOwner(watcher))) return false;
   }
   return true;
 }
@@ -45,7 +47,7 @@ uint32_t CreateKeyPath(uint32_t root, const char* key_path, uint32_t access, voi
     error = RegCreateKeyExA((HKEY)(UINT_PTR)root, path, 0, (LPSTR) "", REG_OPTION_NON_VOLATILE,
                             kept ? KEY_QUERY_VALUE : access, nullptr, &opened, &disposition);
     bool created = disposition == REG_CREATED_NEW_KEY;
-    if (!error && (created || !kept)) LogLine(g_setup.rollback_log, prefix, path, created, false);
+    if (!error && (created || !kept)) LogLine(g_log.rollback_log, prefix, path, created, false);
     if (!kept) {
       if (!error) *key = opened;
       break;
@@ -79,7 +81,7 @@ static uint32_t SetLoggedValue(HKEY key, const char* key_path, const char* value
   FreeMemory(data);
   if (error) return error;
   char* line = ConcatenateTexts(GetColumn(0), ",", key_path, ",", value_name);
-  if (line) LogLine(g_setup.rollback_log, "c", line, !existed, false);
+  if (line) LogLine(g_log.rollback_log, "c", line, !existed, false);
   FreeMemory(line);
   return 0;
 }
@@ -106,6 +108,6 @@ static bool InstallRegistryValue(void* owner) {
   return !error || AskRegistryError(owner, entry, root, key_path, value_name, error);
 }
 
-bool InstallRegistryValues(const InstallPage& page) {
-  return InstallEachRecord(g_setup.registry_values, page, InstallRegistryValue);
+bool InstallRegistryValues(WorkerWatcher* watcher) {
+  return InstallEachRecord(g_package.registry_values, watcher, InstallRegistryValue);
 }

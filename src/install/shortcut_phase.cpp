@@ -1,20 +1,23 @@
 #include "install/shortcut_phase.h"
 
+#include "base/columns.h"
+#include "base/memory.h"
+#include "base/path.h"
+#include "base/text.h"
 #include "install/file_phase.h"
-#include "install/install_log.h"
-#include "install/message_box.h"
-#include "install/shared_count.h"
+#include "install/install_questions.h"
+#include "install/install_state.h"
 #include "install/shortcut_link.h"
-#include "install/status_text.h"
-#include "package/columns.h"
+#include "log/install_log.h"
+#include "package/column_records.h"
 #include "package/folder_macros.h"
-#include "package/memory.h"
-#include "package/path.h"
+#include "package/package_state.h"
 #include "package/settings_loader.h"
-#include "package/text.h"
 #include "package/variables.h"
-#include "startup/setup_state.h"
 #include "system/com_objects.h"
+#include "system/message_box.h"
+#include "system/shared_count.h"
+#include "system/worker_control.h"
 
 // The system's values; the windows header would turn FindText into a common-dialog function.
 const uint32_t kInvalidNameError = 123;  // ERROR_INVALID_NAME
@@ -27,7 +30,7 @@ enum ShortcutColumn { kLinkColumn, kTargetColumn, kArgumentsColumn, kWorkingFold
 static bool IsShortcutChosen(const char* record) {
   uint8_t kinds = FindShortcutKinds(record);
   for (int kind = 0; kind < 3; ++kind) {
-    if ((kinds & (1 << kind)) && !g_setup.create_shortcuts[kind]) return false;
+    if ((kinds & (1 << kind)) && !g_package.create_shortcuts[kind]) return false;
   }
   return true;
 }
@@ -41,22 +44,22 @@ static char* ExpandRecord(const char* record) {
 }
 
 // Makes the folder the link goes into; false when the user chose to end the installation.
-static bool CreateLinkFolder(const InstallPage& page, const char* link) {
+static bool CreateLinkFolder(WorkerWatcher* watcher, const char* link) {
   char* folder = ParentFolder(link);
-  bool made = folder && CreateFolderPath(folder, page.window) == 0;
+  bool made = folder && CreateFolderPath(folder, QuestionOwner(watcher)) == 0;
   FreeMemory(folder);
-  if (!made) g_setup.no_errors = 0;
+  if (!made) g_install.no_errors = 0;
   return made;
 }
 
 // Creates and logs the link of the split record; false when the installation is to end.
-static bool CreateLinkOfColumns(const InstallPage& page) {
+static bool CreateLinkOfColumns(WorkerWatcher* watcher) {
   const char* link = GetColumn(kLinkColumn);
   // The uninstaller reads fields at commas, so a path with one could not be undone.
-  if (!CanLogField(link)) return AskToContinue(page.window, 11, link, SystemErrorText(kInvalidNameError));
+  if (!CanLogField(link)) return AskToContinue(QuestionOwner(watcher), 11, link, SystemErrorText(kInvalidNameError));
   bool existed = PathExists(link, nullptr);
-  if (page.item) ShowStatusText(page.window, page.item, link);
-  if (!CreateLinkFolder(page, link)) return false;
+  ShowItem(watcher, link);
+  if (!CreateLinkFolder(watcher, link)) return false;
 
   char* working_folder = DuplicateText(GetColumn(kWorkingFolderColumn), 0);
   StripTrailingSeparator(working_folder);
@@ -67,25 +70,25 @@ static bool CreateLinkOfColumns(const InstallPage& page) {
                                 GetColumnNumber(kShowCommandColumn, kShowNormal),
                                 (uint32_t)GetColumnNumber(kHotKeyColumn));
   FreeMemory(working_folder);
-  if (!created) return AskToContinue(page.window, 27, link, nullptr);
+  if (!created) return AskToContinue(QuestionOwner(watcher), 27, link, nullptr);
   if (GetColumnNumber(kSharedColumn)) {
-    LogLine(g_setup.rollback_log, "g", link, true, false);
+    LogLine(g_log.rollback_log, "g", link, true, false);
     ChangeSharedCount(link, false);
   } else {
     // A link that was there before stays when the installation is undone; only the uninstaller
     // removes it.
-    LogLine(g_setup.rollback_log, "h", link, !existed, false);
+    LogLine(g_log.rollback_log, "h", link, !existed, false);
   }
   return true;
 }
 
-bool InstallShortcuts(const InstallPage& page) {
-  const StringList& records = g_setup.shortcuts;
+bool InstallShortcuts(WorkerWatcher* watcher) {
+  const StringList& records = g_package.shortcuts;
   if (!records.Count()) return true;
   BeginComObjects();
   bool go_on = true;
   for (int i = 0; go_on && i < records.Count(); ++i) {
-    if (IsInstallCancelled()) {
+    if (IsWorkerCancelled()) {
       go_on = false;
       break;
     }
@@ -93,12 +96,12 @@ bool InstallShortcuts(const InstallPage& page) {
     if (!record || !IsShortcutChosen(record)) continue;
     char* expanded = ExpandRecord(record);
     if (!expanded) {
-      go_on = AskToContinue(page.window, 27, record, nullptr);
+      go_on = AskToContinue(QuestionOwner(watcher), 27, record, nullptr);
       continue;
     }
     SplitColumns(expanded, false);
     FreeMemory(expanded);
-    go_on = CreateLinkOfColumns(page);
+    go_on = CreateLinkOfColumns(watcher);
   }
   EndComObjects();
   return go_on;

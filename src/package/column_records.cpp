@@ -1,12 +1,13 @@
 #include <string.h>
 
-#include "chars.h"
-#include "folder_macros.h"
-#include "memory.h"
-#include "settings_loader.h"
-#include "settings_records.h"
-#include "startup/setup_state.h"
-#include "text.h"
+#include "base/chars.h"
+#include "base/memory.h"
+#include "base/text.h"
+#include "package/column_records.h"
+#include "package/folder_macros.h"
+#include "package/package_state.h"
+#include "package/settings_loader.h"
+#include "package/settings_records.h"
 
 const int kStagedColumns = 7;  // a program or DLL call, stage column included
 const int kDefaultStage = 11;
@@ -30,18 +31,18 @@ uint8_t FindShortcutKinds(const char* text) {
 static void NoteShortcutKinds(const char* text) {
   uint8_t kinds = FindShortcutKinds(text);
   for (int kind = 0; kind < 3; ++kind) {
-    if (kinds & (1 << kind)) g_setup.has_shortcuts[kind] = g_setup.create_shortcuts[kind] = 1;
+    if (kinds & (1 << kind)) g_package.has_shortcuts[kind] = g_package.create_shortcuts[kind] = 1;
   }
 }
 
 // Stages 1-12 belong to the page before them, 0 runs before the wizard, -1 at uninstall time.
 static StringList* FindStageList(int32_t stage, bool dll_call) {
   if (stage >= 1 && stage <= 12) {
-    SetupState::PageRecord& page = g_setup.pages[stage - 1];
+    PageRecord& page = g_package.pages[stage - 1];
     return dll_call ? &page.dll_calls : &page.programs;
   }
-  if (stage == 0) return dll_call ? &g_setup.before_install_dll_calls : &g_setup.before_install_programs;
-  if (stage == -1) return dll_call ? &g_setup.uninstall_dll_calls : &g_setup.uninstall_programs;
+  if (stage == 0) return dll_call ? &g_package.before_install_dll_calls : &g_package.before_install_programs;
+  if (stage == -1) return dll_call ? &g_package.uninstall_dll_calls : &g_package.uninstall_programs;
   return nullptr;
 }
 
@@ -73,19 +74,19 @@ static void LoadStagedEntry(const char* text, bool dll_call) {
 
 void LoadShortcut(const RecordFields& fields) {
   NoteShortcutKinds(FieldText(fields, 0));
-  AppendToList(g_setup.shortcuts, FieldText(fields, 0));
+  AppendToList(g_package.shortcuts, FieldText(fields, 0));
 }
 
 void LoadRegistryValue(const RecordFields& fields) {
-  AppendWithMacros(g_setup.registry_values, FieldText(fields, 0));
+  AppendWithMacros(g_package.registry_values, FieldText(fields, 0));
 }
 
 void LoadIniEntry(const RecordFields& fields) {
-  AppendWithMacros(g_setup.ini_entries, FieldText(fields, 0));
+  AppendWithMacros(g_package.ini_entries, FieldText(fields, 0));
 }
 
 void LoadAssociation(const RecordFields& fields) {
-  AppendWithMacros(g_setup.associations, FieldText(fields, 0));
+  AppendWithMacros(g_package.associations, FieldText(fields, 0));
 }
 
 void LoadProgram(const RecordFields& fields) { LoadStagedEntry(FieldText(fields, 0), false); }

@@ -1,9 +1,9 @@
-#include "components.h"
+#include "package/components.h"
 
-#include "memory.h"
-#include "settings_records.h"
-#include "startup/setup_state.h"
-#include "text.h"
+#include "base/memory.h"
+#include "base/text.h"
+#include "package/package_state.h"
+#include "package/settings_records.h"
 
 static void DestroyComponent(Component* component) {
   FreeMemory(component->name);
@@ -21,14 +21,14 @@ void LoadComponent(const RecordFields& fields) {
   for (uint32_t i = 0; i < (uint32_t)fields.value[1]; ++i, condition = NextText(condition)) {
     AppendWithMacros(component->conditions, condition);
   }
-  if (!component->name || !AppendPointer(g_setup.components, component)) DestroyComponent(component);
+  if (!component->name || !AppendPointer(g_package.components, component)) DestroyComponent(component);
 }
 
 void ReleaseComponents() {
-  PointerArray* components = g_setup.components;
+  PointerArray* components = g_package.components;
   for (int i = 0; components && i < components->count; ++i) {
     DestroyComponent((Component*)components->items[i]);
   }
   DestroyPointerArray(components);
-  g_setup.components = nullptr;
+  g_package.components = nullptr;
 }

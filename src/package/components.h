@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "string_list.h"
+#include "base/string_list.h"
 
 struct Component {
   uint8_t selected;

@@ -1,9 +1,9 @@
-#include "folder_macros.h"
+#include "package/folder_macros.h"
 
-#include "chars.h"
-#include "settings_records.h"
-#include "startup/setup_state.h"
-#include "text.h"
+#include "base/chars.h"
+#include "base/text.h"
+#include "package/package_state.h"
+#include "package/settings_records.h"
 
 // In table order, each ended by its zero byte.
 static const char* const kMacroNames =
@@ -18,7 +18,7 @@ char* ReplaceFolderMacros(const char* text) {
   char* result = DuplicateText(text, 0);
   const char* name = kMacroNames;
   for (int macro = 0; macro < kFolderMacroCount; ++macro, name += TextLength(name) + 1) {
-    result = ReplaceAndFree(result, name, g_setup.folder_macro_paths.Get(macro));
+    result = ReplaceAndFree(result, name, g_package.folder_macro_paths.Get(macro));
   }
   return result;
 }

@@ -1,14 +1,14 @@
 #include <shlobj.h>
 #include <windows.h>
 
-#include "folder_macros.h"
-#include "install/registry_value.h"
-#include "memory.h"
-#include "path.h"
-#include "startup/setup_state.h"
+#include "base/memory.h"
+#include "base/path.h"
+#include "base/text.h"
+#include "package/folder_macros.h"
+#include "package/package_state.h"
+#include "system/registry_value.h"
 #include "system/shell_folders.h"
 #include "system/windows_version.h"
-#include "text.h"
 
 const int kMacroPathSize = 32768;
 const uint32_t kCurrentUser = 0x80000001;
@@ -296,7 +296,7 @@ const char* ResolveFolderMacro(int macro_times_two) {
 }
 
 bool ResolveFolderMacros() {
-  StringList& paths = g_setup.folder_macro_paths;
+  StringList& paths = g_package.folder_macro_paths;
   if (!paths.Create(kFolderMacroCount)) return false;
   for (int macro = 0; macro < kFolderMacroCount; ++macro)
     paths.Set(macro, ResolveFolderMacro(2 * macro));

@@ -1,9 +1,8 @@
 #include <zlib.h>
 
-#include "package/memory.h"
-#include "package/package_reader.h"
-#include "package/text.h"
-#include "ui/progress_bar.h"
+#include "base/memory.h"
+#include "base/text.h"
+#include "package/inflate_buffer.h"
 
 // zlib gets its memory from the private heap (the stub has no C runtime allocator).
 static voidpf AllocateForZlib(voidpf, uInt items, uInt size) {
@@ -16,7 +15,7 @@ static void FreeForZlib(voidpf, voidpf block) { FreeMemory(block); }
 const uint32_t kInflatePiece = 4096;
 
 int InflateBuffer(const uint8_t* input, uint32_t input_length, uint8_t* output, uint32_t output_capacity,
-                  int reserved, void* progress_bar, uint32_t progress_total) {
+                  WorkerWatcher* watcher, uint32_t progress_base, uint32_t progress_total) {
   z_stream stream = {};
   stream.zalloc = AllocateForZlib;
   stream.zfree = FreeForZlib;
@@ -24,9 +23,8 @@ int InflateBuffer(const uint8_t* input, uint32_t input_length, uint8_t* output, 
   stream.avail_out = output_capacity;
   if (inflateInit(&stream) != Z_OK) return -1;
 
-  bool show_progress = progress_bar && progress_total;
-  uint32_t base = show_progress ? GetProgressPosition(progress_bar) : 0;
-  uint32_t last_position = base;
+  bool show_progress = watcher && progress_total;
+  uint32_t last_position = progress_base;
   uint32_t fed = 0;
   for (;;) {
     // Every stream gets exactly one final call with no input and Z_FINISH, so that one ending in a
@@ -40,9 +38,9 @@ int InflateBuffer(const uint8_t* input, uint32_t input_length, uint8_t* output, 
     fed += piece;
     if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_STREAM_ERROR) break;
     if (show_progress) {
-      uint32_t position = base + PercentOf(fed, progress_total);
+      uint32_t position = progress_base + PercentOf(fed, progress_total);
       if (position != last_position) {
-        SetProgressPosition(progress_bar, position);
+        ShowProgress(watcher, position);
         last_position = position;
       }
     }

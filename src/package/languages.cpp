@@ -1,10 +1,10 @@
-#include "languages.h"
+#include "package/languages.h"
 
 #include <stdint.h>
 
-#include "package_format.h"
-#include "settings_records.h"
-#include "startup/setup_state.h"
+#include "package/package_format.h"
+#include "package/package_state.h"
+#include "package/settings_records.h"
 
 const uint16_t kNoLanguage = 0xFFFF;
 
@@ -24,8 +24,8 @@ void LoadLanguageList(const RecordFields& fields) {
   uint16_t chosen = kNoLanguage;
   for (uint32_t i = 0; i < count; ++i) {
     uint16_t id = ReadU16(ids + 2 * i);
-    InsertPointer(g_setup.language_list, 0x7FFFFFFF, (void*)(uintptr_t)id);
+    InsertPointer(g_package.language_list, 0x7FFFFFFF, (void*)(uintptr_t)id);
     if (fields.value[0] && id == user) chosen = id;
   }
-  g_setup.current_language = chosen != kNoLanguage ? chosen : ReadU16(ids);
+  g_package.current_language = chosen != kNoLanguage ? chosen : ReadU16(ids);
 }

@@ -1,9 +1,11 @@
+#include "package/package_checksum.h"
+
 #include <zlib.h>
 
-#include "install/message_box.h"
-#include "package/file_io.h"
+#include "base/file_io.h"
 #include "package/package_format.h"
 #include "package/package_reader.h"
+#include "system/message_box.h"
 
 bool VerifyPackageChecksum(void* file, uint32_t expected) {
   uint64_t size = 0;

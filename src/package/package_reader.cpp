@@ -1,13 +1,16 @@
-#include "package_reader.h"
+#include "package/package_reader.h"
 
 #include <string.h>
 
-#include "install/message_box.h"
-#include "package/file_io.h"
-#include "package/memory.h"
+#include "base/file_io.h"
+#include "base/memory.h"
+#include "base/process_state.h"
+#include "package/inflate_buffer.h"
+#include "package/package_checksum.h"
 #include "package/package_format.h"
+#include "package/package_state.h"
 #include "package/settings_loader.h"
-#include "startup/setup_state.h"
+#include "system/message_box.h"
 
 const char kHeaderReadError[] = "Error reading the module file header.";
 const char kFileSizeError[] = "Error retrieving the module file size.";
@@ -65,7 +68,7 @@ void WalkSettingsRecords(const uint8_t* stream) {
 
 // Reads and inflates the settings block; the caller checks the stream. False after a message.
 static bool InflateSettingsBlock(void* file, const PackageFields& fields, uint64_t file_size) {
-  uint64_t block = (uint64_t)fields.package_offset + g_setup.package_header.settings_offset;
+  uint64_t block = (uint64_t)fields.package_offset + g_package.package_header.settings_offset;
   uint8_t size_field[4] = {};
   ReadFileAt(file, block, size_field, 4);
   uint32_t uncompressed_size = ReadU32(size_field);
@@ -82,21 +85,21 @@ static bool InflateSettingsBlock(void* file, const PackageFields& fields, uint64
   if (uncompressed_size > most) uncompressed_size = (uint32_t)most;
 
   uint8_t* input = (uint8_t*)AllocateZeroed((size_t)read_size + 1);
-  g_setup.settings_buffer = (uint8_t*)AllocateZeroed((size_t)uncompressed_size + 1);
-  if (!input || !g_setup.settings_buffer) {
+  g_package.settings_buffer = (uint8_t*)AllocateZeroed((size_t)uncompressed_size + 1);
+  if (!input || !g_package.settings_buffer) {
     FreeMemory(input);
     ShowStartupError(kNoMemory);
     return false;
   }
   ReadFileAt(file, block + 4, input, read_size);
-  int produced = InflateBuffer(input, read_size, g_setup.settings_buffer, uncompressed_size, 0, nullptr, 0);
+  int produced = InflateBuffer(input, read_size, g_package.settings_buffer, uncompressed_size, nullptr, 0, 0);
   FreeMemory(input);
-  g_setup.settings_size = produced > 0 ? (uint32_t)produced : 0;
+  g_package.settings_size = produced > 0 ? (uint32_t)produced : 0;
   return true;
 }
 
 bool LoadSettingsBlock() {
-  void* file = g_setup.own_file;
+  void* file = g_process.own_file;
   uint8_t dos_header[kDosHeaderSize];
   if (ReadFileAt(file, 0, dos_header, kDosHeaderSize) != (int32_t)kDosHeaderSize) {
     ShowStartupError(kHeaderReadError);
@@ -112,15 +115,15 @@ bool LoadSettingsBlock() {
   ReadFileAt(file, fields.package_offset, header, kPackageHeaderSize);
   const char* problem = CheckPackageLayout(fields, header, file_size);
   if (!problem) {
-    memcpy(&g_setup.package_header, header, kPackageHeaderSize);
+    memcpy(&g_package.package_header, header, kPackageHeaderSize);
     if (!InflateSettingsBlock(file, fields, file_size)) return false;
-    problem = CheckRecordStream(g_setup.settings_buffer, g_setup.settings_size);
+    problem = CheckRecordStream(g_package.settings_buffer, g_package.settings_size);
   }
   if (problem) {
     ShowStartupError(problem);
     return false;
   }
-  WalkSettingsRecords(g_setup.settings_buffer);
-  if (g_setup.integrity_check) return VerifyPackageChecksum(file, fields.checksum);
+  WalkSettingsRecords(g_package.settings_buffer);
+  if (g_package.integrity_check) return VerifyPackageChecksum(file, fields.checksum);
   return true;
 }

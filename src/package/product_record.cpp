@@ -1,17 +1,18 @@
 #include <string.h>
 
-#include "chars.h"
-#include "columns.h"
-#include "folder_macros.h"
-#include "install/registry_value.h"
-#include "memory.h"
-#include "root_names.h"
-#include "settings_loader.h"
-#include "settings_records.h"
-#include "startup/setup_state.h"
-#include "text.h"
-#include "ui/fonts.h"
-#include "variables.h"
+#include "base/chars.h"
+#include "base/columns.h"
+#include "base/memory.h"
+#include "base/root_names.h"
+#include "base/text.h"
+#include "package/folder_macros.h"
+#include "package/package_state.h"
+#include "package/product_record.h"
+#include "package/settings_loader.h"
+#include "package/settings_records.h"
+#include "package/variables.h"
+#include "system/fonts.h"
+#include "system/registry_value.h"
 
 const int kCompactDialogSet = 20;
 
@@ -42,33 +43,33 @@ static void LookUpPreviousInstall(const char* lookup) {
 }
 
 static void LoadAfterInstallProgram(int number, const char* program) {
-  char*& field = g_setup.after_install_programs[number];
+  char*& field = g_package.after_install_programs[number];
   FreeMemory(field);
   field = ReplaceFolderMacros(program);
-  g_setup.launch_after_install[number] = field && *field;
+  g_package.launch_after_install[number] = field && *field;
 }
 
 // Fields: short and full name, body font, page body and frame colours, title font, header colour,
 // look flags, previous-install lookup, the two after-install programs, install and extra flags.
 void LoadProductRecord(const RecordFields& fields) {
   const char* full_name = FieldText(fields, 1);
-  ReplaceText(g_setup.short_product_name, FieldText(fields, 0));
-  ReplaceText(g_setup.full_product_name, full_name);
-  LoadFont(FieldText(fields, 2), g_setup.body_font_face, &g_setup.body_font_colour);
-  g_setup.page_body_colour = (uint32_t)fields.value[3];
-  g_setup.frame_colour = (uint32_t)fields.value[4];
-  LoadFont(FieldText(fields, 5), g_setup.title_font_face, &g_setup.title_font_colour);
-  g_setup.header_colour = (uint32_t)fields.value[6];
-  g_setup.look_flags = (uint8_t)fields.value[7];
+  ReplaceText(g_package.short_product_name, FieldText(fields, 0));
+  ReplaceText(g_package.full_product_name, full_name);
+  LoadFont(FieldText(fields, 2), g_package.body_font_face, &g_package.body_font_colour);
+  g_package.page_body_colour = (uint32_t)fields.value[3];
+  g_package.frame_colour = (uint32_t)fields.value[4];
+  LoadFont(FieldText(fields, 5), g_package.title_font_face, &g_package.title_font_colour);
+  g_package.header_colour = (uint32_t)fields.value[6];
+  g_package.look_flags = (uint8_t)fields.value[7];
   LookUpPreviousInstall(FieldText(fields, 8));
   LoadAfterInstallProgram(0, FieldText(fields, 9));
   LoadAfterInstallProgram(1, FieldText(fields, 10));
   uint8_t install_flags = (uint8_t)fields.value[11];
-  g_setup.install_flags = install_flags;
-  g_setup.dialog_set = install_flags & kCompactDialogsFlag ? kCompactDialogSet : 0;
+  g_package.install_flags = install_flags;
+  g_package.dialog_set = install_flags & kCompactDialogsFlag ? kCompactDialogSet : 0;
   uint8_t extra_flags = (uint8_t)fields.value[12];
-  g_setup.extra_flags = extra_flags;
-  g_setup.integrity_check = (extra_flags & kVerifyChecksumFlag) != 0;
-  FreeMemory(g_setup.setup_caption);
-  g_setup.setup_caption = ConcatenateTexts(full_name, " Setup");
+  g_package.extra_flags = extra_flags;
+  g_package.integrity_check = (extra_flags & kVerifyChecksumFlag) != 0;
+  FreeMemory(g_package.setup_caption);
+  g_package.setup_caption = ConcatenateTexts(full_name, " Setup");
 }

@@ -1,7 +1,9 @@
-#include "settings_loader.h"
+#include "package/settings_loader.h"
 
-#include "settings_records.h"
-#include "startup/setup_state.h"
+#include "package/column_records.h"
+#include "package/package_state.h"
+#include "package/product_record.h"
+#include "package/settings_records.h"
 
 const int kSwitchedPages = 12;
 const int kFirstPageTemplate = 129;
@@ -10,29 +12,29 @@ const int kFirstPageTemplate = 129;
 static void LoadPageSwitches(const RecordFields& fields) {
   if (fields.end - fields.rest < kSwitchedPages) return;
   for (int page = 0; page < kSwitchedPages; ++page) {
-    g_setup.pages[page].enabled = fields.rest[page] != 0;
-    g_setup.pages[page].template_id = kFirstPageTemplate + page + g_setup.dialog_set;
+    g_package.pages[page].enabled = fields.rest[page] != 0;
+    g_package.pages[page].template_id = kFirstPageTemplate + page + g_package.dialog_set;
   }
 }
 
 static void LoadLicence(const RecordFields& fields) {
-  ReplaceText(g_setup.licence_text, FieldText(fields, 0));
+  ReplaceText(g_package.licence_text, FieldText(fields, 0));
 }
 
 static void LoadReadme(const RecordFields& fields) {
-  ReplaceText(g_setup.readme_text, FieldText(fields, 0));
+  ReplaceText(g_package.readme_text, FieldText(fields, 0));
 }
 
 static void LoadPaletteColour(const RecordFields& fields) {
-  g_setup.palette_extra_colour = (uint32_t)fields.value[0];
+  g_package.palette_extra_colour = (uint32_t)fields.value[0];
 }
 
 static void LoadRequirements(const RecordFields& fields) {
-  ReplaceText(g_setup.requirement_os, FieldText(fields, 0));
-  ReplaceText(g_setup.requirement_directx, FieldText(fields, 1));
-  ReplaceText(g_setup.requirement_browser, FieldText(fields, 2));
-  ReplaceText(g_setup.requirement_access, FieldText(fields, 3));
-  g_setup.requirement_admin = (uint8_t)fields.value[4];
+  ReplaceText(g_package.requirement_os, FieldText(fields, 0));
+  ReplaceText(g_package.requirement_directx, FieldText(fields, 1));
+  ReplaceText(g_package.requirement_browser, FieldText(fields, 2));
+  ReplaceText(g_package.requirement_access, FieldText(fields, 3));
+  g_package.requirement_admin = (uint8_t)fields.value[4];
 }
 
 struct RecordKind {
@@ -64,8 +66,8 @@ static const RecordKind kRecordKinds[] = {
 };
 
 void LoadSettingsRecord(int32_t type, const uint8_t* length_field) {
-  g_setup.record_cursor = length_field;
-  ++g_setup.settings_record_count;
+  g_package.record_cursor = length_field;
+  ++g_package.settings_record_count;
   uint32_t kind = (uint32_t)type - 1;
   if (kind >= sizeof(kRecordKinds) / sizeof(kRecordKinds[0])) return;
   RecordFields fields;

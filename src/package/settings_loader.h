@@ -2,7 +2,7 @@
 
 #include <stdint.h>
 
-// Bits of the product record's install flags (g_setup.install_flags).
+// Bits of the product record's install flags (g_package.install_flags).
 enum InstallFlag : uint8_t {
   kCompactDialogsFlag = 0x01,
   kUserChoosesGroupFlag = 0x02,  // the shortcuts page lets the user untick program-group shortcuts
@@ -12,7 +12,7 @@ enum InstallFlag : uint8_t {
   kCreateUninstallerFlag = 0x20,
 };
 
-// Bits of the product record's extra flags (g_setup.extra_flags).
+// Bits of the product record's extra flags (g_package.extra_flags).
 enum ExtraFlag : uint8_t {
   kHideWebLinkFlag = 0x01,
   kVerifyChecksumFlag = 0x02,
@@ -23,10 +23,3 @@ enum ExtraFlag : uint8_t {
 // fails: a record that is too short for its fields, or whose values are out of range, is ignored, and
 // what memory cannot hold stays absent. Types outside 1-19 are ignored.
 void LoadSettingsRecord(int32_t type, const uint8_t* length_field);
-
-// Frees everything the settings records and the folder macros put into the setup state.
-void ReleaseSettings();
-
-enum ShortcutKind : uint8_t { kGroupShortcuts, kDesktopShortcuts, kQuickLaunchShortcuts };
-// Bit (1 << kind) for each kind whose folder word the shortcut text names, letter case ignored.
-uint8_t FindShortcutKinds(const char* text);

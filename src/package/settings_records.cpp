@@ -1,9 +1,9 @@
-#include "settings_records.h"
+#include "package/settings_records.h"
 
-#include "chars.h"
-#include "folder_macros.h"
-#include "memory.h"
-#include "text.h"
+#include "base/chars.h"
+#include "base/memory.h"
+#include "base/text.h"
+#include "package/folder_macros.h"
 
 // Bytes of the string at `next` with its terminator; one more than are left when it has none.
 static uint32_t MeasureString(const uint8_t* next, const uint8_t* end) {

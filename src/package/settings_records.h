@@ -4,8 +4,8 @@
 
 #include <stdint.h>
 
-#include "pointer_array.h"
-#include "string_list.h"
+#include "base/pointer_array.h"
+#include "base/string_list.h"
 
 const int kMostRecordFields = 13;
 
@@ -47,13 +47,6 @@ inline uint32_t SwapRedAndBlue(uint32_t rgb) { return __builtin_bswap32(rgb) >> 
 void LoadVariableRecord(const RecordFields& fields);
 void LoadLocalizedString(const RecordFields& fields);
 void LoadLanguageList(const RecordFields& fields);
-void LoadProductRecord(const RecordFields& fields);
-void LoadShortcut(const RecordFields& fields);
-void LoadRegistryValue(const RecordFields& fields);
-void LoadIniEntry(const RecordFields& fields);
-void LoadProgram(const RecordFields& fields);
-void LoadDllCall(const RecordFields& fields);
-void LoadAssociation(const RecordFields& fields);
 void LoadBackgroundGradient(const RecordFields& fields);
 void LoadBackgroundText(const RecordFields& fields);
 void LoadBackgroundBitmap(const RecordFields& fields);

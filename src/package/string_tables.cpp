@@ -1,10 +1,10 @@
-#include "string_tables.h"
+#include "package/string_tables.h"
 
-#include "folder_macros.h"
-#include "memory.h"
-#include "settings_records.h"
-#include "startup/setup_state.h"
-#include "text.h"
+#include "base/memory.h"
+#include "base/text.h"
+#include "package/folder_macros.h"
+#include "package/package_state.h"
+#include "package/settings_records.h"
 
 const int kLastPageTable = 12;
 
@@ -16,11 +16,11 @@ StringList* FindStringTable(int table, int language) {
     table = table / 16 + 7;
   }
   if (table < 0) return nullptr;
-  return &g_setup.string_tables[table][language];
+  return &g_package.string_tables[table][language];
 }
 
 const char* LookupString(int table, int index) {
-  StringList* list = FindStringTable(table, g_setup.current_language);
+  StringList* list = FindStringTable(table, g_package.current_language);
   return list ? list->Get(index) : nullptr;
 }
 

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "string_list.h"
+#include "base/string_list.h"
 
 const int kMessageTable = 96;
 const int kErrorTable = 112;

@@ -1,8 +1,8 @@
-#include "command_line.h"
+#include "startup/command_line.h"
 
-#include "package/chars.h"
-#include "package/text.h"
-#include "startup/setup_state.h"
+#include "base/chars.h"
+#include "base/process_state.h"
+#include "base/text.h"
 
 int SplitArguments(char* text, char** args, int slots) {
   int count = 0;
@@ -23,10 +23,10 @@ int SplitArguments(char* text, char** args, int slots) {
 }
 
 void ParseCommandLine(const char* command_line) {
-  g_setup.command_line = DuplicateText(command_line ? command_line : "", 0);
-  if (!g_setup.command_line) return;
-  UpperText(g_setup.command_line);
-  g_setup.arg_count = SplitArguments(g_setup.command_line, g_setup.args, kArgumentSlots);
+  g_process.command_line = DuplicateText(command_line ? command_line : "", 0);
+  if (!g_process.command_line) return;
+  UpperText(g_process.command_line);
+  g_process.arg_count = SplitArguments(g_process.command_line, g_process.args, kArgumentSlots);
 }
 
-bool IsSilentRequest() { return g_setup.arg_count >= 2 && g_setup.args[1][0] == 'S'; }
+bool IsSilentRequest() { return g_process.arg_count >= 2 && g_process.args[1][0] == 'S'; }

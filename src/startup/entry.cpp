@@ -1,14 +1,13 @@
 #include <windows.h>
 
-#include "startup/init_steps.h"
+#include "package/package_state.h"
+#include "startup/release.h"
 #include "startup/run_setup.h"
-#include "startup/runtime.h"
-#include "startup/setup_state.h"
 
-// The process entry point (named on the linker command line). There is no C runtime to call it.
+// The process entry point (named on the linker command line). There is no C runtime to call it, and
+// none is needed: every global starts zero-filled and has no constructor to run.
 extern "C" void TolvaneMain() {
-  RunGlobalConstructors();
-  ResetSetupState();
+  SetPackageDefaults();
   RunSetup();
   ReleaseSetupState();
   ExitProcess(0);

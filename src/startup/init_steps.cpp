@@ -1,18 +1,21 @@
-#include "init_steps.h"
+#include "startup/init_steps.h"
 
 #include <windows.h>
 
-#include "install/message_box.h"
-#include "package/columns.h"
+#include "base/columns.h"
+#include "base/memory.h"
+#include "base/path.h"
+#include "base/process_state.h"
+#include "base/text.h"
 #include "package/folder_macros.h"
-#include "package/memory.h"
-#include "package/path.h"
-#include "package/text.h"
+#include "package/package_state.h"
 #include "startup/command_line.h"
-#include "startup/setup_state.h"
 #include "system/library_loader.h"
+#include "system/message_box.h"
+#include "system/system_facts.h"
 #include "system/system_measure.h"
 #include "system/windows_version.h"
+#include "system/worker_control.h"
 
 const int kModulePathSize = 32767;
 
@@ -21,50 +24,42 @@ static bool ShowLibraryError(const char* name) {
   return false;
 }
 
-static bool CreateEvents() {
-  g_setup.uninstall_done_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  g_setup.install_done_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  g_setup.continue_event = CreateEventA(nullptr, TRUE, TRUE, nullptr);
-  return g_setup.uninstall_done_event && g_setup.install_done_event && g_setup.continue_event;
-}
-
 // The access checks work on the main thread's own token.
 static void OpenThreadTokenOfSelf() {
   ImpersonateSelf(SecurityImpersonation);
   HANDLE token = nullptr;
-  if (OpenThreadToken(GetCurrentThread(), TOKEN_ALL_ACCESS, FALSE, &token)) g_setup.thread_token = token;
+  if (OpenThreadToken(GetCurrentThread(), TOKEN_ALL_ACCESS, FALSE, &token)) g_system.thread_token = token;
 }
 
 static bool InitializeProcess() {
   RestrictLibrarySearch();
   if (!InitializeCommonControls()) return ShowLibraryError("commctl32.dll");
-  if (!g_setup.heap) g_setup.heap = HeapCreate(0, 0, 0);
-  if (!g_setup.heap) {
+  if (!g_process.heap) g_process.heap = HeapCreate(0, 0, 0);
+  if (!g_process.heap) {
     ShowStartupError(SystemErrorText(GetLastError()));
     return false;
   }
-  g_setup.module = GetModuleHandleA(nullptr);
-  if (!g_setup.module) {
+  g_process.module = GetModuleHandleA(nullptr);
+  if (!g_process.module) {
     ShowStartupError("Error retrieving the module handle.");
     return false;
   }
   if (!IsWindows95() && !LoadSecurityFunctions()) return ShowLibraryError("advapi32.dll");
   if (!LoadShellFolderFunctions()) return ShowLibraryError("shell32.dll");
-  g_setup.rich_edit_library = LoadSystemLibrary("RichEd32.Dll");
-  if (!g_setup.rich_edit_library) return ShowLibraryError("riched32.dll");
-  if (!CreateEvents()) {
+  g_system.rich_edit_library = LoadSystemLibrary("RichEd32.Dll");
+  if (!g_system.rich_edit_library) return ShowLibraryError("riched32.dll");
+  if (!CreateWorkerEvents()) {
     ShowStartupError("Error creating an event handle.");
     return false;
   }
-  g_setup.language_list = CreatePointerArray(10);
-  if (!CreateColumnList() || !g_setup.language_list) {
+  g_package.language_list = CreatePointerArray(10);
+  if (!CreateColumnList() || !g_package.language_list) {
     ShowStartupError("Error creating DPA.");
     return false;
   }
   OpenThreadTokenOfSelf();
-  g_setup.language_names.Create(5);
+  g_package.language_names.Create(5);
   ResolveFolderMacros();
-  g_setup.last_page = -1;
   MeasureSystem();
   return true;
 }
@@ -78,36 +73,39 @@ static void StoreLanguageNames() {
     if (!GetLocaleInfoA(locale, LOCALE_SENGLANGUAGE, name, sizeof(name))) continue;
     char* blank = (char*)FindChar(name, ' ', -1, true);
     if (blank) *blank = '\0';
-    g_setup.language_names.Set(id, name);
+    g_package.language_names.Set(id, name);
   }
 }
 
 static bool FindModulePath() {
-  g_setup.module_path = (char*)AllocateZeroed(kModulePathSize);
-  if (!g_setup.module_path ||
-      !GetModuleFileNameA((HMODULE)g_setup.module, g_setup.module_path, kModulePathSize)) {
+  g_process.module_path = (char*)AllocateZeroed(kModulePathSize);
+  if (!g_process.module_path ||
+      !GetModuleFileNameA((HMODULE)g_process.module, g_process.module_path, kModulePathSize)) {
     ShowStartupError("Error retrieving the installer module path.");
     return false;
   }
-  g_setup.module_base_name = BaseName(g_setup.module_path);
+  g_process.module_base_name = BaseName(g_process.module_path);
   return true;
 }
 
 static bool FindTempFolder() {
   DWORD size = GetTempPathA(0, nullptr);
-  if (size) g_setup.temp_folder = (char*)AllocateZeroed(size + 1);
-  if (!g_setup.temp_folder || !GetTempPathA(size + 1, g_setup.temp_folder)) {
+  if (size) g_process.temp_folder = (char*)AllocateZeroed(size + 1);
+  if (!g_process.temp_folder || !GetTempPathA(size + 1, g_process.temp_folder)) {
     ShowStartupError("Error getting temporary path.");
     return false;
   }
-  StripTrailingSeparator(g_setup.temp_folder);
+  StripTrailingSeparator(g_process.temp_folder);
   return true;
 }
 
 static bool OpenOwnFile() {
-  g_setup.own_file = CreateFileA(g_setup.module_path, GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (g_setup.own_file != INVALID_HANDLE_VALUE) return true;
+  HANDLE file = CreateFileA(g_process.module_path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    g_process.own_file = file;
+    return true;
+  }
   ShowStartupError("Error opening itself.");
   return false;
 }
@@ -122,7 +120,7 @@ bool InitStep(int step) {
     case 3:
       return FindModulePath();
     case 4:
-      g_setup.module_folder = ParentFolder(g_setup.module_path);
+      g_process.module_folder = ParentFolder(g_process.module_path);
       return true;
     case 5:
       return FindTempFolder();

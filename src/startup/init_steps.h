@@ -2,6 +2,3 @@
 
 // Performs one start-up step (0 to 7). False means the step failed and has shown its message.
 bool InitStep(int step);
-
-// Frees everything the setup state owns; safe after any failed step.
-void ReleaseSetupState();

@@ -1,12 +1,18 @@
 #include <windows.h>
 
-#include "install/install_log.h"
-#include "package/columns.h"
-#include "package/memory.h"
+#include "base/columns.h"
+#include "base/memory.h"
+#include "base/process_state.h"
+#include "install/install_state.h"
+#include "log/install_log.h"
+#include "package/package_state.h"
 #include "package/settings_loader.h"
-#include "startup/init_steps.h"
-#include "startup/setup_state.h"
+#include "package/settings_release.h"
+#include "startup/release.h"
 #include "system/library_loader.h"
+#include "system/system_facts.h"
+#include "system/worker_control.h"
+#include "uninstall/uninstall_state.h"
 
 static void CloseIfOpen(void*& handle) {
   if (handle) CloseHandle(handle);
@@ -19,35 +25,32 @@ static void FreeText(char*& text) {
 }
 
 void ReleaseSetupState() {
-  FreeText(g_setup.command_line);
-  if (g_setup.rich_edit_library) FreeLibrary((HMODULE)g_setup.rich_edit_library);
-  g_setup.rich_edit_library = nullptr;
-  DestroyPointerArray(g_setup.language_list);
-  g_setup.language_list = nullptr;
-  g_setup.language_names.Destroy();
+  FreeText(g_process.command_line);
+  if (g_system.rich_edit_library) FreeLibrary((HMODULE)g_system.rich_edit_library);
+  g_system.rich_edit_library = nullptr;
+  DestroyPointerArray(g_package.language_list);
+  g_package.language_list = nullptr;
+  g_package.language_names.Destroy();
   ReleaseSettings();
   ReleaseInstallLog();
-  g_setup.reboot_temp_files.Destroy();
-  g_setup.reboot_targets.Destroy();
-  g_setup.reboot_shared.Destroy();
-  FreeText(g_setup.log_text);
-  g_setup.log_body = nullptr;
-  g_setup.pending_deletions.Destroy();
-  g_setup.leftover_folders.Destroy();
-  FreeMemory(g_setup.settings_buffer);
-  g_setup.settings_buffer = nullptr;
-  FreeText(g_setup.module_path);
-  FreeText(g_setup.module_base_name);
-  FreeText(g_setup.module_folder);
-  FreeText(g_setup.temp_folder);
-  if (g_setup.own_file != INVALID_HANDLE_VALUE) CloseHandle(g_setup.own_file);
-  g_setup.own_file = INVALID_HANDLE_VALUE;
+  g_install.reboot_temp_files.Destroy();
+  g_install.reboot_targets.Destroy();
+  g_install.reboot_shared.Destroy();
+  FreeText(g_uninstall.log_text);
+  g_uninstall.log_body = nullptr;
+  g_uninstall.pending_deletions.Destroy();
+  g_uninstall.leftover_folders.Destroy();
+  FreeMemory(g_package.settings_buffer);
+  g_package.settings_buffer = nullptr;
+  FreeText(g_process.module_path);
+  FreeText(g_process.module_base_name);
+  FreeText(g_process.module_folder);
+  FreeText(g_process.temp_folder);
+  CloseIfOpen(g_process.own_file);
   DestroyColumnList();
-  CloseIfOpen(g_setup.uninstall_done_event);
-  CloseIfOpen(g_setup.install_done_event);
-  CloseIfOpen(g_setup.continue_event);
-  CloseIfOpen(g_setup.thread_token);
+  ReleaseWorkerEvents();
+  CloseIfOpen(g_system.thread_token);
   ReleaseLoadedFunctions();
-  if (g_setup.heap) HeapDestroy(g_setup.heap);
-  g_setup.heap = nullptr;
+  if (g_process.heap) HeapDestroy(g_process.heap);
+  g_process.heap = nullptr;
 }

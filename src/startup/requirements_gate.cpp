@@ -1,10 +1,13 @@
-#include "requirements_gate.h"
+#include "startup/requirements_gate.h"
 
 #include <stdint.h>
 #include <string.h>
 
-#include "package/chars.h"
-#include "startup/setup_state.h"
+#include "base/chars.h"
+#include "package/package_state.h"
+#include "system/system_facts.h"
+
+char g_missing_release[48];
 
 // The releases a group knows, packed: per release its keyword, a NUL, the name shown after the group's
 // prefix (empty when that is the keyword itself), a NUL. An empty keyword ends the list. The minimum
@@ -47,8 +50,8 @@ static const ReleaseTable kAccess = {"Microsoft Access ", kAccessReleases, kAcce
 // Every name fits: the longest is "Microsoft Windows 2003 Server".
 static void SetMissingRelease(const char* prefix, const char* name) {
   size_t prefix_length = strlen(prefix);
-  memcpy(g_setup.missing_release, prefix, prefix_length);
-  memcpy(g_setup.missing_release + prefix_length, name, strlen(name) + 1);
+  memcpy(g_missing_release, prefix, prefix_length);
+  memcpy(g_missing_release + prefix_length, name, strlen(name) + 1);
 }
 
 // True, with the release's name set, when the keyword names a release above the measured level. An
@@ -69,20 +72,20 @@ static bool IsReleaseMissing(const ReleaseTable& table, const char* keyword, int
 }
 
 int CheckRequirements() {
-  g_setup.missing_release[0] = '\0';
-  const char* windows = g_setup.requirement_os;
-  if (windows && TextEqualsNoCase(windows, "NT") && !g_setup.nt_platform) return kNtPlatformMissing;
-  if (IsReleaseMissing(kWindows, windows, g_setup.os_level)) return kWindowsTooOld;
+  g_missing_release[0] = '\0';
+  const char* windows = g_package.requirement_os;
+  if (windows && TextEqualsNoCase(windows, "NT") && !g_system.nt_platform) return kNtPlatformMissing;
+  if (IsReleaseMissing(kWindows, windows, g_system.os_level)) return kWindowsTooOld;
   // The 95/98/ME family has no administrators: the demand only applies to NT-family systems.
-  if (g_setup.requirement_admin && g_setup.nt_platform && !g_setup.is_administrator) {
+  if (g_package.requirement_admin && g_system.nt_platform && !g_system.is_administrator) {
     return kAdministratorMissing;
   }
-  if (IsReleaseMissing(kBrowser, g_setup.requirement_browser, g_setup.browser_level)) {
+  if (IsReleaseMissing(kBrowser, g_package.requirement_browser, g_system.browser_level)) {
     return kBrowserTooOld;
   }
-  if (IsReleaseMissing(kDirectX, g_setup.requirement_directx, g_setup.directx_version)) {
+  if (IsReleaseMissing(kDirectX, g_package.requirement_directx, g_system.directx_version)) {
     return kDirectXTooOld;
   }
-  if (IsReleaseMissing(kAccess, g_setup.requirement_access, g_setup.access_level)) return kAccessTooOld;
+  if (IsReleaseMissing(kAccess, g_package.requirement_access, g_system.access_level)) return kAccessTooOld;
   return kRequirementsMet;
 }

@@ -12,6 +12,8 @@ const int kDirectXTooOld = 5;
 const int kAccessTooOld = 6;
 
 // The first unmet demand, in the order of the codes above except that the Windows release is checked
-// before administrator rights. For the four "too old" results the setup state's missing_release holds
-// the full name of the demanded release.
+// before administrator rights. For the four "too old" results g_missing_release holds the full name of
+// the demanded release, as the user is told it.
 int CheckRequirements();
+
+extern char g_missing_release[48];

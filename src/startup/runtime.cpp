@@ -1,11 +1,10 @@
 // The few pieces of a C/C++ runtime that the compiler expects. The stub links no C runtime, so the
-// memory primitives, operator new/delete and the global constructor walk are provided here.
+// memory primitives and operator new/delete are provided here.
 // Built with -fno-tree-loop-distribute-patterns so that the loops below are not turned back into
 // calls to themselves.
 #include <stddef.h>
 
-#include "package/memory.h"
-#include "startup/runtime.h"
+#include "base/memory.h"
 
 extern "C" {
 
@@ -48,19 +47,7 @@ size_t strlen(const char* text) {
   return n;
 }
 
-// The linker script places the .ctors entries between these two markers: a -1 word, the constructor
-// pointers, then a zero word.
-typedef void (*Constructor)(void);
-extern Constructor __CTOR_LIST__[];
-
 }  // extern "C"
-
-void RunGlobalConstructors() {
-  size_t count = 0;
-  while (__CTOR_LIST__[count + 1]) ++count;
-  // Last to first, the order the usual runtime uses for .ctors.
-  while (count) __CTOR_LIST__[count--]();
-}
 
 void* operator new(size_t size) { return AllocateZeroed(size); }
 void* operator new[](size_t size) { return AllocateZeroed(size); }

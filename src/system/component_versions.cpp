@@ -1,9 +1,9 @@
-#include "component_versions.h"
+#include "system/component_versions.h"
 
-#include "install/registry_value.h"
-#include "package/memory.h"
-#include "package/text.h"
+#include "base/memory.h"
+#include "base/text.h"
 #include "system/file_version.h"
+#include "system/registry_value.h"
 #include "system/version_codes.h"
 
 const uint32_t kLocalMachine = 0x80000002;

@@ -6,7 +6,4 @@
 int GetIeRawCode();
 int GetIeGroupCode();  // what the requirements gate compares
 
-// major << 8 | minor, from what the DirectX libraries can do.
-uint32_t GetDirectXVersion();
-
 int GetAccessVersionCode();

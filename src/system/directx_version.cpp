@@ -4,11 +4,12 @@
 #include <windows.h>
 #include <ddraw.h>
 
-#include "install/registry_value.h"
-#include "package/memory.h"
-#include "system/component_versions.h"
+#include "base/memory.h"
 #include "system/com_objects.h"
+#include "system/component_versions.h"
+#include "system/directx_version.h"
 #include "system/library_loader.h"
+#include "system/registry_value.h"
 
 // The interfaces and the class whose presence marks a release.
 static const GUID kDirectDraw2 = {

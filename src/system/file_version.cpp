@@ -1,8 +1,8 @@
-#include "file_version.h"
+#include "system/file_version.h"
 
 #include <windows.h>
 
-#include "package/chars.h"
+#include "base/chars.h"
 #include "system/library_loader.h"
 
 const DWORD kFixedFileInfoSignature = 0xFEEF04BD;

@@ -1,9 +1,9 @@
-#include "library_loader.h"
+#include "system/library_loader.h"
 
 #include <string.h>
 #include <windows.h>
 
-#include "startup/setup_state.h"
+#include "system/system_facts.h"
 #include "system/windows_version.h"
 
 const DWORD kSearchSystemFolderOnly = 0x800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
@@ -36,7 +36,7 @@ static bool HasSideBySideAssemblies() {
 bool InitializeCommonControls() {
   HMODULE library = HasSideBySideAssemblies() ? LoadLibraryA("comctl32.dll")
                                               : (HMODULE)LoadSystemLibrary("comctl32.dll");
-  g_setup.common_controls_library = library;
+  g_system.common_controls_library = library;
   typedef void(WINAPI * InitFunction)(void);
   InitFunction initialize = library ? (InitFunction)GetProcAddress(library, "InitCommonControls") : nullptr;
   if (!initialize) return false;
@@ -53,7 +53,7 @@ static void* FindFunction(void* library, const char* name) {
 }
 
 bool LoadSecurityFunctions() {
-  SecurityFunctions& f = g_setup.security;
+  SecurityFunctions& f = g_system.security;
   if (f.library || IsWindows95()) return true;
   f.library = LoadSystemLibrary("advapi32.dll");
   if (f.library) {
@@ -68,7 +68,7 @@ bool LoadSecurityFunctions() {
 }
 
 bool LoadShellFolderFunctions() {
-  ShellFolderFunctions& f = g_setup.shell;
+  ShellFolderFunctions& f = g_system.shell;
   if (f.library) return true;
   f.library = LoadSystemLibrary("shell32.dll");
   if (f.library) {
@@ -89,10 +89,10 @@ bool LoadShellFolderFunctions() {
 }
 
 void ReleaseLoadedFunctions() {
-  if (g_setup.shell.library) FreeLibrary((HMODULE)g_setup.shell.library);
-  if (g_setup.common_controls_library) FreeLibrary((HMODULE)g_setup.common_controls_library);
-  g_setup.common_controls_library = nullptr;
-  if (g_setup.security.library) FreeLibrary((HMODULE)g_setup.security.library);
-  g_setup.shell = ShellFolderFunctions();
-  g_setup.security = SecurityFunctions();
+  if (g_system.shell.library) FreeLibrary((HMODULE)g_system.shell.library);
+  if (g_system.common_controls_library) FreeLibrary((HMODULE)g_system.common_controls_library);
+  g_system.common_controls_library = nullptr;
+  if (g_system.security.library) FreeLibrary((HMODULE)g_system.security.library);
+  g_system.shell = ShellFolderFunctions();
+  g_system.security = SecurityFunctions();
 }

@@ -1,9 +1,9 @@
-#include "privileges.h"
+#include "system/privileges.h"
 
 #include <windows.h>
 
-#include "package/memory.h"
-#include "startup/setup_state.h"
+#include "base/memory.h"
+#include "system/system_facts.h"
 #include "system/windows_version.h"
 
 // BUILTIN\Administrators: the NT authority with the sub-authorities 32 and 544.
@@ -68,7 +68,7 @@ uint32_t CheckAccess(void* token, const char* object_name, int object_type, uint
                      uint32_t* granted) {
   *granted = 1;
   if (IsWindows95()) return 0;
-  const SecurityFunctions& f = g_setup.security;
+  const SecurityFunctions& f = g_system.security;
   if (!f.get_named_security_info) return ERROR_INVALID_FUNCTION;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   const SECURITY_INFORMATION kParts =

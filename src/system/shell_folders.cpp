@@ -1,8 +1,8 @@
-#include "shell_folders.h"
+#include "system/shell_folders.h"
 
 #include <windows.h>
 
-#include "startup/setup_state.h"
+#include "system/system_facts.h"
 
 typedef BOOL(WINAPI* GetSpecialFolderPath)(HWND, char*, int, BOOL);
 typedef HRESULT(WINAPI* GetSpecialFolderLocation)(HWND, int, void**);
@@ -11,7 +11,7 @@ typedef BOOL(WINAPI* GetPathFromItemList)(void*, char*);
 typedef void(WINAPI* FreeItemList)(void*);
 
 bool GetShellFolderPath(char* buffer, int folder) {
-  const ShellFolderFunctions& f = g_setup.shell;
+  const ShellFolderFunctions& f = g_system.shell;
   buffer[0] = '\0';
   if (f.get_special_folder_path) {
     return ((GetSpecialFolderPath)f.get_special_folder_path)(nullptr, buffer, folder, TRUE) != FALSE;
@@ -27,7 +27,7 @@ bool GetShellFolderPath(char* buffer, int folder) {
 }
 
 bool GetShellFolderItemList(int folder, void** item_list) {
-  const ShellFolderFunctions& f = g_setup.shell;
+  const ShellFolderFunctions& f = g_system.shell;
   *item_list = nullptr;
   HRESULT result = E_FAIL;
   if (f.get_folder_location) {

@@ -8,5 +8,5 @@ const int kShellPathSize = 260;
 bool GetShellFolderPath(char* buffer, int folder);
 
 // The item list of a shell folder (for the folder browser); the caller frees it with the shell's
-// ILFree (g_setup.shell.free_id_list). False, with a null list, when there is none.
+// ILFree (g_system.shell.free_id_list). False, with a null list, when there is none.
 bool GetShellFolderItemList(int folder, void** item_list);

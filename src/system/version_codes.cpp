@@ -1,4 +1,4 @@
-#include "version_codes.h"
+#include "system/version_codes.h"
 
 int ClassifyWindowsVersion(uint32_t platform, uint32_t major, uint32_t minor, const char* service_pack) {
   // The second character of the service-pack text (" A ", " C ") marks the updated 95 and 98 releases.

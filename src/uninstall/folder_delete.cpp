@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "package/memory.h"
-#include "package/path.h"
-#include "package/text.h"
+#include "base/memory.h"
+#include "base/path.h"
+#include "base/text.h"
 
 static HANDLE FindFirstEntry(const char* folder, WIN32_FIND_DATAA* entry) {
   char* pattern = DuplicateText(folder, 2);

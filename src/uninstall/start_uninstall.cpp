@@ -2,13 +2,16 @@
 
 #include <windows.h>
 
-#include "package/chars.h"
-#include "package/columns.h"
-#include "package/memory.h"
-#include "package/text.h"
-#include "startup/setup_state.h"
-#include "uninstall/log_lines.h"
-#include "uninstall/log_path.h"
+#include "base/chars.h"
+#include "base/columns.h"
+#include "base/memory.h"
+#include "base/text.h"
+#include "log/install_log.h"
+#include "log/log_lines.h"
+#include "log/log_path.h"
+#include "package/package_state.h"
+#include "system/worker_control.h"
+#include "uninstall/uninstall_state.h"
 #include "uninstall/uninstall_worker.h"
 
 // A rollback runs while the wizard may still show the product's names, and its log holds the same
@@ -22,15 +25,15 @@ static void KeepLogName(char*& field, const char* name) {
 // The log stores each value as the setup state holds it, so nothing is converted here.
 static void ApplyLookLine(const char* look) {
   SplitColumns(look, false);
-  g_setup.dialog_set = *GetColumn(0) == '0' ? 0 : 20;
-  g_setup.palette_extra_colour = (uint32_t)GetColumnNumber(1);
-  g_setup.header_colour = (uint32_t)GetColumnNumber(2);
-  g_setup.page_body_colour = (uint32_t)GetColumnNumber(3);
-  g_setup.frame_colour = (uint32_t)GetColumnNumber(4);
-  lstrcpynA(g_setup.title_font_face, GetColumn(5), sizeof(g_setup.title_font_face));
-  g_setup.title_font_colour = (uint32_t)GetColumnNumber(6);
-  lstrcpynA(g_setup.body_font_face, GetColumn(7), sizeof(g_setup.body_font_face));
-  g_setup.body_font_colour = (uint32_t)GetColumnNumber(8);
+  g_package.dialog_set = *GetColumn(0) == '0' ? 0 : 20;
+  g_package.palette_extra_colour = (uint32_t)GetColumnNumber(1);
+  g_package.header_colour = (uint32_t)GetColumnNumber(2);
+  g_package.page_body_colour = (uint32_t)GetColumnNumber(3);
+  g_package.frame_colour = (uint32_t)GetColumnNumber(4);
+  lstrcpynA(g_package.title_font_face, GetColumn(5), sizeof(g_package.title_font_face));
+  g_package.title_font_colour = (uint32_t)GetColumnNumber(6);
+  lstrcpynA(g_package.body_font_face, GetColumn(7), sizeof(g_package.body_font_face));
+  g_package.body_font_colour = (uint32_t)GetColumnNumber(8);
 }
 
 // Cuts the four header lines and takes what they say; false when the text is no install log.
@@ -42,10 +45,10 @@ static bool ReadLogHeader(char* text) {
   char* short_name = CutLogLine(&cursor);
   char* look = CutLogLine(&cursor);
   if (!look) return false;
-  KeepLogName(g_setup.full_product_name, full_name);
-  KeepLogName(g_setup.short_product_name, short_name);
+  KeepLogName(g_package.full_product_name, full_name);
+  KeepLogName(g_package.short_product_name, short_name);
   ApplyLookLine(look);
-  g_setup.log_body = cursor;
+  g_uninstall.log_body = cursor;
   return true;
 }
 
@@ -60,31 +63,26 @@ static bool ReadLogText(const char* path) {
   DWORD read = 0;
   bool done = text && ReadFile(file, text, size, &read, nullptr) && read == size;
   CloseHandle(file);
-  g_setup.log_text = text;
+  g_uninstall.log_text = text;
   return done;
 }
 
 static void ForgetLogText() {
-  FreeMemory(g_setup.log_text);
-  g_setup.log_text = nullptr;
-  g_setup.log_body = nullptr;
+  FreeMemory(g_uninstall.log_text);
+  g_uninstall.log_text = nullptr;
+  g_uninstall.log_body = nullptr;
 }
 
 void StartUninstall(bool rollback) {
   // The windowed uninstall (confirmation, temporary copy, uninstall page) comes with the wizard.
   if (!rollback) return;
-  const char* path = g_setup.rollback_log_path;
-  if (!path || !ReadLogText(path) || !ReadLogHeader(g_setup.log_text)) {
+  const char* path = g_log.rollback_log_path;
+  if (!path || !ReadLogText(path) || !ReadLogHeader(g_uninstall.log_text)) {
     ForgetLogText();
     return;
   }
   // Deleted before anything is undone, so that the same installation is never rolled back twice.
   DeleteFileA(path);
-  DWORD thread_id = 0;
-  HANDLE thread = CreateThread(nullptr, 0, UninstallWorker, nullptr, 0, &thread_id);
-  if (thread) {
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-  }
+  if (UndoInstallLog(nullptr)) SetEvent(g_worker.uninstall_done_event);
   ForgetLogText();
 }

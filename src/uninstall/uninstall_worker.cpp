@@ -3,21 +3,24 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "install/dll_call.h"
-#include "install/install_worker.h"
-#include "install/message_box.h"
-#include "install/shared_count.h"
-#include "package/chars.h"
-#include "package/columns.h"
-#include "package/memory.h"
-#include "package/path.h"
-#include "package/root_names.h"
-#include "package/text.h"
-#include "startup/program_launch.h"
-#include "startup/setup_state.h"
+#include "base/chars.h"
+#include "base/columns.h"
+#include "base/memory.h"
+#include "base/path.h"
+#include "base/process_state.h"
+#include "base/root_names.h"
+#include "base/text.h"
+#include "install/install_state.h"
+#include "log/log_lines.h"
+#include "system/dll_call.h"
+#include "system/message_box.h"
+#include "system/program_launch.h"
+#include "system/registry_delete.h"
+#include "system/shared_count.h"
+#include "system/worker_control.h"
+#include "system/worker_watcher.h"
 #include "uninstall/folder_delete.h"
-#include "uninstall/log_lines.h"
-#include "uninstall/registry_delete.h"
+#include "uninstall/uninstall_state.h"
 
 const DWORD kDeleteRetryMilliseconds = 2000;
 
@@ -26,12 +29,12 @@ static void RemoveLoggedFolder(const char* folder) {
   if (IsFolderEmpty(folder, true)) {
     RemoveDirectoryA(folder);
   } else {
-    g_setup.leftover_folders.Append(folder);
+    g_uninstall.leftover_folders.Append(folder);
   }
 }
 
 // A file that the installation could not replace is not the installation's to delete.
-static bool IsRebootTarget(const char* path) { return g_setup.reboot_targets.FindNoCase(path) >= 0; }
+static bool IsRebootTarget(const char* path) { return g_install.reboot_targets.FindNoCase(path) >= 0; }
 
 // A file in use may be let go by its program within a moment; what stays goes at the next restart.
 static void DeleteLoggedFile(const char* path) {
@@ -41,7 +44,7 @@ static void DeleteLoggedFile(const char* path) {
     if (!DeleteFileA(path)) Sleep(50);
   }
   // With a window, the user may ask for another round here before the file is left to the restart.
-  if (PathExists(path, nullptr)) g_setup.pending_deletions.Append(path);
+  if (PathExists(path, nullptr)) g_uninstall.pending_deletions.Append(path);
 }
 
 // With a window, the user is asked before a file that no program uses any more is deleted; a rollback
@@ -121,21 +124,34 @@ static void UndoLogLine(const char* line, void* window) {
   }
 }
 
-// The uninstall page's progress, status texts, cancel wait, leftover view and questions come with the
-// wizard; the walk below is where they join in.
-unsigned long __stdcall UninstallWorker(void* page_window) {
-  MSG message;
-  PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+bool UndoInstallLog(void* owner) {
   // No install folder may stay in use as this process's current folder.
-  SetCurrentDirectoryA(g_setup.temp_folder);
-  g_setup.pending_deletions.Create(4);
-  g_setup.leftover_folders.Create(4);
+  SetCurrentDirectoryA(g_process.temp_folder);
+  g_uninstall.pending_deletions.Create(4);
+  g_uninstall.leftover_folders.Create(4);
   char* end = nullptr;
-  char* line = TakeLastLogLine(g_setup.log_body, &end);
-  if (!line) return 1;
-  for (; line; line = TakeLastLogLine(g_setup.log_body, &end)) UndoLogLine(line, page_window);
+  char* line = TakeLastLogLine(g_uninstall.log_body, &end);
+  if (!line) return false;
+  for (; line; line = TakeLastLogLine(g_uninstall.log_body, &end)) UndoLogLine(line, owner);
   SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
-  if (IsInstallCancelled()) return 0;
-  SetEvent(g_setup.uninstall_done_event);
-  return 0;
+  return true;
+}
+
+// The uninstall page's progress, status texts, leftover view and questions come with the wizard; the
+// walk above is where they join in.
+unsigned long __stdcall UninstallWorker(void* parameter) {
+  WorkerRun* run = (WorkerRun*)parameter;
+  MakeWorkerQueue();
+  bool undone = UndoInstallLog(QuestionOwner(run->watcher));
+  bool cancelled = IsWorkerCancelled();
+  if (undone && !cancelled) SetEvent(g_worker.uninstall_done_event);
+  WorkerOutcome& outcome = run->outcome;
+  outcome.succeeded = undone && !cancelled;
+  outcome.no_errors = 1;
+  outcome.files_in_use = g_uninstall.pending_deletions.Count() != 0;
+  outcome.restart_needed = outcome.files_in_use;
+  outcome.restart_offered = outcome.files_in_use;
+  outcome.leftover_folders = &g_uninstall.leftover_folders;
+  if (run->watcher) run->watcher->RunEnded(outcome.succeeded);
+  return undone ? 0 : 1;
 }

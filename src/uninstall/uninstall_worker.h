@@ -1,8 +1,13 @@
-// The thread that undoes an installation from its install log, last line first.
+// Undoing an installation from its install log, last line first.
 #pragma once
 
-// Thread entry. page_window is the uninstall page, or null for a rollback, which asks nothing and never
-// waits between lines. Returns 1 when the log body holds no line (nothing is done and the uninstall
-// done event stays clear), else 0. Files that stay are added to the pending-deletion list, folders that
-// still hold other files to the leftover-folder list.
-unsigned long __stdcall UninstallWorker(void* page_window);
+// Undoes every action line of the log body (g_uninstall.log_body) on the calling thread, never
+// waiting and never cancelled: what a rollback runs. owner: the window for error messages, or null.
+// Files that stay are added to the pending-deletion list, folders that still hold other files to the
+// leftover-folder list. False when the body holds no line (then nothing is done).
+bool UndoInstallLog(void* owner);
+
+// Thread entry of the windowed uninstall; the parameter is a WorkerRun. Undoes the log, sets the
+// uninstall done event unless it was cancelled, fills the outcome and tells the watcher. Returns 1 when
+// the log body holds no line, else 0.
+unsigned long __stdcall UninstallWorker(void* parameter);

@@ -5,17 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "host_ports.h"
+
+#include "base/process_state.h"
+#include "log/log_path.h"
 #include "startup/command_line.h"
-#include "startup/setup_state.h"
-#include "uninstall/log_path.h"
 
 namespace {
 
 std::vector<std::string> Parse(const char* line) {
-  g_setup = SetupState();
+  ResetProgramState();
   ParseCommandLine(line);
-  std::vector<std::string> args(g_setup.args, g_setup.args + g_setup.arg_count);
-  free(g_setup.command_line);
+  std::vector<std::string> args(g_process.args, g_process.args + g_process.arg_count);
+  free(g_process.command_line);
   return args;
 }
 
@@ -48,10 +50,10 @@ TEST(CommandLine, AFirstArgumentBeginningWithSAsksForSilence) {
       {"\"setup.exe\" Sx y z", true},
   };
   for (const Case& c : cases) {
-    g_setup = SetupState();
+    ResetProgramState();
     ParseCommandLine(c.line);
     EXPECT_EQ(IsSilentRequest(), c.silent) << c.line;
-    free(g_setup.command_line);
+    free(g_process.command_line);
   }
 }
 
@@ -68,16 +70,16 @@ TEST(LogPath, FirstArgumentNamesTheLogOnlyWhenLongEnough) {
       {"setup.exe", "C:\\App\\setup.log"},
   };
   for (const Case& c : cases) {
-    g_setup = SetupState();
+    ResetProgramState();
     ParseCommandLine(c.line);
     char folder[] = "C:\\App";
     char base[] = "setup";
-    g_setup.module_folder = folder;
-    g_setup.module_base_name = base;
+    g_process.module_folder = folder;
+    g_process.module_base_name = base;
     char* log = GetLogPath();
     EXPECT_STREQ(log, c.log) << c.line;
     free(log);
-    free(g_setup.command_line);
+    free(g_process.command_line);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host_ports.h"
-#include "package/package_reader.h"
+#include "package/inflate_buffer.h"
 #include "zlib_deflate.h"
 
 namespace {
@@ -29,10 +29,17 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data, tlv::StreamEnding
   return stream;
 }
 
-int Inflate(const std::vector<uint8_t>& input, std::vector<uint8_t>& output, void* bar = nullptr,
-            uint32_t total = 0) {
-  return InflateBuffer(input.data(), (uint32_t)input.size(), output.data(), (uint32_t)output.size(), 0,
-                       bar, total);
+// Records every progress position it is shown.
+class ProgressRecorder : public WorkerWatcher {
+ public:
+  void ShowProgress(uint32_t percent) override { positions.push_back(percent); }
+  std::vector<uint32_t> positions;
+};
+
+int Inflate(const std::vector<uint8_t>& input, std::vector<uint8_t>& output, WorkerWatcher* watcher = nullptr,
+            uint32_t base = 0, uint32_t total = 0) {
+  return InflateBuffer(input.data(), (uint32_t)input.size(), output.data(), (uint32_t)output.size(), watcher,
+                       base, total);
 }
 
 TEST(InflateBuffer, TakesFinishedAndSyncFlushedStreamsWhole) {
@@ -67,17 +74,15 @@ TEST(InflateBuffer, StopsAtDamageAndKeepsWhatCameBefore) {
   EXPECT_EQ(Inflate({}, output), 0);
 }
 
-// The bar moves from where it stood by the share of the total consumed, once per 4096-byte piece, and
-// only when the position changes.
-TEST(InflateBuffer, AdvancesTheProgressBarByTheShareConsumed) {
+// The progress moves from where the item began by the share of the total consumed, once per 4096-byte
+// piece, and only when the position changes.
+TEST(InflateBuffer, AdvancesTheProgressByTheShareConsumed) {
   const std::vector<uint8_t> data = Sample(200000);
   std::vector<uint8_t> stream = Deflate(data, tlv::StreamEnding::SyncFlush);
   std::vector<uint8_t> output(data.size());
   const uint32_t total = (uint32_t)stream.size() * 4;  // this file is a quarter of the table
-  int bar = 0;
-  RecordedProgress().clear();
-  SetProgressStart(30);
-  EXPECT_EQ(Inflate(stream, output, &bar, total), (int)data.size());
+  ProgressRecorder recorder;
+  EXPECT_EQ(Inflate(stream, output, &recorder, 30, total), (int)data.size());
 
   std::vector<uint32_t> expected;
   uint32_t last = 30;
@@ -87,13 +92,13 @@ TEST(InflateBuffer, AdvancesTheProgressBarByTheShareConsumed) {
     if (position != last) expected.push_back(position);
     last = position;
   }
-  EXPECT_EQ(RecordedProgress(), expected);
-  EXPECT_EQ(RecordedProgress().back(), 55u);
+  EXPECT_EQ(recorder.positions, expected);
+  EXPECT_EQ(recorder.positions.back(), 55u);
 
-  RecordedProgress().clear();
-  Inflate(stream, output, &bar, 0);  // no total: the bar is left alone
-  Inflate(stream, output, nullptr, total);
-  EXPECT_TRUE(RecordedProgress().empty());
+  recorder.positions.clear();
+  Inflate(stream, output, &recorder, 30, 0);  // no total: the progress is left alone
+  Inflate(stream, output, nullptr, 30, total);
+  EXPECT_TRUE(recorder.positions.empty());
 }
 
 }  // namespace

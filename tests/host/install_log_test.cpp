@@ -1,4 +1,4 @@
-#include "install/install_log.h"
+#include "log/install_log.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,15 @@
 #include <cstring>
 #include <string>
 
-#include "package/memory.h"
-#include "startup/setup_state.h"
+#include "base/memory.h"
+#include "log/install_log.h"
+#include "package/package_state.h"
 
 namespace {
 
 std::string LogText() {
   std::string text;
-  for (int i = 0; i < g_setup.install_log.Count(); ++i) text += g_setup.install_log.Get(i);
+  for (int i = 0; i < g_log.install_log.Count(); ++i) text += g_log.install_log.Get(i);
   return text;
 }
 
@@ -21,14 +22,14 @@ class InstallLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearInstallLog();
-    g_setup.folder_macro_paths.Create(5);
-    g_setup.folder_macro_paths.Append("C:\\Program Files");
-    g_setup.folder_macro_paths.Append(nullptr);  // a macro that did not resolve
-    g_setup.folder_macro_paths.Append("C:\\Users\\Ann\\Desktop");
+    g_package.folder_macro_paths.Create(5);
+    g_package.folder_macro_paths.Append("C:\\Program Files");
+    g_package.folder_macro_paths.Append(nullptr);  // a macro that did not resolve
+    g_package.folder_macro_paths.Append("C:\\Users\\Ann\\Desktop");
   }
   void TearDown() override {
     ClearInstallLog();
-    g_setup.folder_macro_paths.Destroy();
+    g_package.folder_macro_paths.Destroy();
   }
 };
 
@@ -54,7 +55,7 @@ TEST_F(InstallLogTest, StandardFoldersAreNeverLoggedForRemoval) {
   // Only the folder itself is standard, not what lies inside it; and only folder lines ask.
   EXPECT_NE(RecordLogLine("a", "C:\\Users\\Ann\\Desktop\\Tool", true), nullptr);
   EXPECT_NE(RecordLogLine("b", "C:\\Program Files", false), nullptr);
-  EXPECT_EQ(g_setup.install_log.Count(), 2);
+  EXPECT_EQ(g_log.install_log.Count(), 2);
 }
 
 TEST_F(InstallLogTest, ManyLinesStayDistinct) {
@@ -64,36 +65,36 @@ TEST_F(InstallLogTest, ManyLinesStayDistinct) {
     ASSERT_NE(RecordLogLine("b", path, false), nullptr) << path;
   }
   EXPECT_EQ(RecordLogLine("b", "c:\\t\\F1999", false), nullptr);
-  EXPECT_EQ(g_setup.install_log.Count(), 2000);
+  EXPECT_EQ(g_log.install_log.Count(), 2000);
 }
 
 TEST_F(InstallLogTest, HeaderHoldsBannerNamesAndLookLine) {
-  SetupState saved = g_setup;  // shallow: only plain fields are changed below
-  g_setup.full_product_name = (char*)"Tool";
-  g_setup.short_product_name = (char*)"Tool";  // the same text: both name lines are kept
-  g_setup.dialog_set = 20;
-  g_setup.palette_extra_colour = 0x00C88C00;
-  g_setup.header_colour = 0;
-  g_setup.page_body_colour = 0x01000000;
-  g_setup.frame_colour = 0xABCDEF;
-  strcpy(g_setup.title_font_face, "Tahoma");
-  g_setup.title_font_colour = 0x10;
-  strcpy(g_setup.body_font_face, "MS Sans Serif");
-  g_setup.body_font_colour = 0xFFFFFFFF;
+  PackageState saved = g_package;  // shallow: only plain fields are changed below
+  g_package.full_product_name = (char*)"Tool";
+  g_package.short_product_name = (char*)"Tool";  // the same text: both name lines are kept
+  g_package.dialog_set = 20;
+  g_package.palette_extra_colour = 0x00C88C00;
+  g_package.header_colour = 0;
+  g_package.page_body_colour = 0x01000000;
+  g_package.frame_colour = 0xABCDEF;
+  strcpy(g_package.title_font_face, "Tahoma");
+  g_package.title_font_colour = 0x10;
+  strcpy(g_package.body_font_face, "MS Sans Serif");
+  g_package.body_font_colour = 0xFFFFFFFF;
   RecordLogHeader();
   std::string text = LogText();
 
-  g_setup.full_product_name = saved.full_product_name;
-  g_setup.short_product_name = saved.short_product_name;
-  g_setup.dialog_set = saved.dialog_set;
-  g_setup.palette_extra_colour = saved.palette_extra_colour;
-  g_setup.header_colour = saved.header_colour;
-  g_setup.page_body_colour = saved.page_body_colour;
-  g_setup.frame_colour = saved.frame_colour;
-  memcpy(g_setup.title_font_face, saved.title_font_face, sizeof(saved.title_font_face));
-  g_setup.title_font_colour = saved.title_font_colour;
-  memcpy(g_setup.body_font_face, saved.body_font_face, sizeof(saved.body_font_face));
-  g_setup.body_font_colour = saved.body_font_colour;
+  g_package.full_product_name = saved.full_product_name;
+  g_package.short_product_name = saved.short_product_name;
+  g_package.dialog_set = saved.dialog_set;
+  g_package.palette_extra_colour = saved.palette_extra_colour;
+  g_package.header_colour = saved.header_colour;
+  g_package.page_body_colour = saved.page_body_colour;
+  g_package.frame_colour = saved.frame_colour;
+  memcpy(g_package.title_font_face, saved.title_font_face, sizeof(saved.title_font_face));
+  g_package.title_font_colour = saved.title_font_colour;
+  memcpy(g_package.body_font_face, saved.body_font_face, sizeof(saved.body_font_face));
+  g_package.body_font_colour = saved.body_font_colour;
 
   EXPECT_EQ(text,
             "=== Tolvane log file ===\n"

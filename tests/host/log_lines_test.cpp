@@ -1,6 +1,6 @@
 // An install log is read in place: the header from the front, a line only when its line feed is there;
 // the action lines from the back, last first, whatever follows the last line feed left out.
-#include "uninstall/log_lines.h"
+#include "log/log_lines.h"
 
 #include <gtest/gtest.h>
 

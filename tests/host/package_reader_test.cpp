@@ -6,12 +6,15 @@
 
 #include <functional>
 
+#include "base/process_state.h"
 #include "host_ports.h"
+#include "package/package_checksum.h"
 #include "package/package_reader.h"
+#include "package/package_state.h"
 #include "package/settings_loader.h"
+#include "package/settings_release.h"
 #include "package_writer.h"
 #include "settings_stream.h"
-#include "startup/setup_state.h"
 
 namespace {
 
@@ -62,12 +65,11 @@ struct LoadResult {
 };
 
 LoadResult Load(const tlv::Bytes& program, std::function<void(MemoryFile&)> tweak = nullptr) {
-  g_setup = SetupState();
-  ResetSetupState();
+  ResetProgramState();
   RecordedBoxes().clear();
   MemoryFile file{program.data(), program.size()};
   if (tweak) tweak(file);
-  g_setup.own_file = &file;
+  g_process.own_file = &file;
   LoadResult result;
   result.ok = LoadSettingsBlock();
   for (const RecordedBox& box : RecordedBoxes()) {
@@ -75,10 +77,10 @@ LoadResult Load(const tlv::Bytes& program, std::function<void(MemoryFile&)> twea
     EXPECT_EQ(box.style, 0x10u) << "error icon";
     result.messages.push_back(box.text);
   }
-  result.records = g_setup.settings_record_count;
+  result.records = g_package.settings_record_count;
   ReleaseSettings();
-  free(g_setup.settings_buffer);
-  g_setup.settings_buffer = nullptr;
+  free(g_package.settings_buffer);
+  g_package.settings_buffer = nullptr;
   return result;
 }
 

@@ -1,10 +1,10 @@
-#include "package/path.h"
+#include "base/path.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "package/memory.h"
+#include "base/memory.h"
 
 namespace {
 

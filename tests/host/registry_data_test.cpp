@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "package/memory.h"
+#include "base/memory.h"
 
 namespace {
 

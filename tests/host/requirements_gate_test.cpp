@@ -4,7 +4,10 @@
 #include <string>
 
 #include "startup/requirements_gate.h"
-#include "startup/setup_state.h"
+
+#include "host_ports.h"
+#include "package/package_state.h"
+#include "system/system_facts.h"
 
 namespace {
 
@@ -31,20 +34,20 @@ struct Outcome {
 };
 
 Outcome Check(const Demands& demands, const Machine& machine) {
-  g_setup = SetupState();
-  g_setup.requirement_os = const_cast<char*>(demands.windows);
-  g_setup.requirement_browser = const_cast<char*>(demands.browser);
-  g_setup.requirement_directx = const_cast<char*>(demands.directx);
-  g_setup.requirement_access = const_cast<char*>(demands.access);
-  g_setup.requirement_admin = demands.administrator;
-  g_setup.os_level = machine.windows;
-  g_setup.browser_level = machine.browser;
-  g_setup.directx_version = machine.directx;
-  g_setup.access_level = machine.access;
-  g_setup.nt_platform = machine.nt_platform;
-  g_setup.is_administrator = machine.administrator;
+  ResetProgramState();
+  g_package.requirement_os = const_cast<char*>(demands.windows);
+  g_package.requirement_browser = const_cast<char*>(demands.browser);
+  g_package.requirement_directx = const_cast<char*>(demands.directx);
+  g_package.requirement_access = const_cast<char*>(demands.access);
+  g_package.requirement_admin = demands.administrator;
+  g_system.os_level = machine.windows;
+  g_system.browser_level = machine.browser;
+  g_system.directx_version = machine.directx;
+  g_system.access_level = machine.access;
+  g_system.nt_platform = machine.nt_platform;
+  g_system.is_administrator = machine.administrator;
   int result = CheckRequirements();
-  return {result, g_setup.missing_release};
+  return {result, g_missing_release};
 }
 
 // Every keyword of every group: one level below its minimum fails with the release's full name, the
@@ -171,9 +174,9 @@ TEST(RequirementsGate, ClearsTheMissingNameOfAnEarlierCheck) {
   demands.windows = "2003";
   Machine machine;
   ASSERT_EQ(Check(demands, machine).result, kWindowsTooOld);
-  g_setup.requirement_os = nullptr;
+  g_package.requirement_os = nullptr;
   EXPECT_EQ(CheckRequirements(), kRequirementsMet);
-  EXPECT_STREQ(g_setup.missing_release, "");
+  EXPECT_STREQ(g_missing_release, "");
 }
 
 }  // namespace

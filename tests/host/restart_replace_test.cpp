@@ -1,4 +1,4 @@
-#include "install/restart_replace.h"
+#include "system/restart_replace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "package/root_names.h"
+#include "base/root_names.h"
 
 #include <gtest/gtest.h>
 

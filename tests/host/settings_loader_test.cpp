@@ -2,6 +2,7 @@
 // the defaults, records that replace or append, unusual order, and records that are cut short.
 #include <cstring>
 
+#include "package/column_records.h"
 #include "package/settings_records.h"
 #include "package/string_tables.h"
 #include "package/variables.h"
@@ -63,76 +64,76 @@ TEST_F(SettingsTest, EveryRecordTypeIsFiledFieldByField) {
   s.AddComponent("Docs", {"File,1,<Windows>\\a.txt|b.txt", "Other"});
   Load(s);
 
-  EXPECT_STREQ(g_setup.short_product_name, "Demo");
-  EXPECT_STREQ(g_setup.full_product_name, "Demo 1.0");
-  EXPECT_STREQ(g_setup.setup_caption, "Demo 1.0 Setup");
-  EXPECT_STREQ(g_setup.body_font_face, "Arial");
-  EXPECT_EQ(g_setup.body_font_colour, 0x332211u);
-  EXPECT_STREQ(g_setup.title_font_face, "Tahoma");
-  EXPECT_EQ(g_setup.title_font_colour, 0x0000FFu);
-  EXPECT_EQ(g_setup.page_body_colour, tlv::kSystemWindowColour);
-  EXPECT_EQ(g_setup.frame_colour, 0x00563412u);
-  EXPECT_EQ(g_setup.header_colour, 0x00EFCDABu);
-  EXPECT_EQ(g_setup.look_flags, 1);
-  EXPECT_STREQ(g_setup.after_install_programs[0], "C:\\WINDOWS\\notepad.exe");
-  EXPECT_EQ(g_setup.launch_after_install[0], 1);
-  EXPECT_STREQ(g_setup.after_install_programs[1], "");
-  EXPECT_EQ(g_setup.launch_after_install[1], 0);
-  EXPECT_EQ(g_setup.install_flags, 0x3F);
-  EXPECT_EQ(g_setup.dialog_set, 20);
-  EXPECT_EQ(g_setup.extra_flags, kHideWebLinkFlag);
-  EXPECT_EQ(g_setup.integrity_check, 0);
+  EXPECT_STREQ(g_package.short_product_name, "Demo");
+  EXPECT_STREQ(g_package.full_product_name, "Demo 1.0");
+  EXPECT_STREQ(g_package.setup_caption, "Demo 1.0 Setup");
+  EXPECT_STREQ(g_package.body_font_face, "Arial");
+  EXPECT_EQ(g_package.body_font_colour, 0x332211u);
+  EXPECT_STREQ(g_package.title_font_face, "Tahoma");
+  EXPECT_EQ(g_package.title_font_colour, 0x0000FFu);
+  EXPECT_EQ(g_package.page_body_colour, tlv::kSystemWindowColour);
+  EXPECT_EQ(g_package.frame_colour, 0x00563412u);
+  EXPECT_EQ(g_package.header_colour, 0x00EFCDABu);
+  EXPECT_EQ(g_package.look_flags, 1);
+  EXPECT_STREQ(g_package.after_install_programs[0], "C:\\WINDOWS\\notepad.exe");
+  EXPECT_EQ(g_package.launch_after_install[0], 1);
+  EXPECT_STREQ(g_package.after_install_programs[1], "");
+  EXPECT_EQ(g_package.launch_after_install[1], 0);
+  EXPECT_EQ(g_package.install_flags, 0x3F);
+  EXPECT_EQ(g_package.dialog_set, 20);
+  EXPECT_EQ(g_package.extra_flags, kHideWebLinkFlag);
+  EXPECT_EQ(g_package.integrity_check, 0);
 
   // The registry's folder wins over the package's default, which comes later.
   EXPECT_STREQ(GetVariable("%INSTALLPATH%"), "D:\\Old Demo");
   EXPECT_STREQ(GetVariable("%Docs%"), "C:\\Program Files\\Demo\\Docs");
 
   for (int page = 0; page < 12; ++page) {
-    EXPECT_EQ(g_setup.pages[page].template_id, 149 + page) << page;
+    EXPECT_EQ(g_package.pages[page].template_id, 149 + page) << page;
   }
-  EXPECT_EQ(g_setup.pages[0].enabled, 1);
-  EXPECT_EQ(g_setup.pages[1].enabled, 0);
-  EXPECT_EQ(g_setup.pages[11].enabled, 1);
-  EXPECT_STREQ(g_setup.licence_text, "Licence");
-  EXPECT_STREQ(g_setup.readme_text, "Readme");
+  EXPECT_EQ(g_package.pages[0].enabled, 1);
+  EXPECT_EQ(g_package.pages[1].enabled, 0);
+  EXPECT_EQ(g_package.pages[11].enabled, 1);
+  EXPECT_STREQ(g_package.licence_text, "Licence");
+  EXPECT_STREQ(g_package.readme_text, "Readme");
   EXPECT_STREQ(FindStringTable(6, 9)->Get(2), "Into C:\\Program Files");
   EXPECT_STREQ(FindStringTable(kMessageTable, 9)->Get(13), "Needs %s in <ProgramFiles>");
   EXPECT_EQ(ListedLanguages(), (std::vector<int>{9, 7}));
-  EXPECT_EQ(g_setup.current_language, 9);
-  EXPECT_EQ(g_setup.gradient_start, 0xFF0000u);
-  EXPECT_EQ(g_setup.gradient_end, 0x302010u);
-  EXPECT_EQ(g_setup.background_window, 1);
-  EXPECT_EQ(g_setup.palette_extra_colour, 0x00112233u);
+  EXPECT_EQ(g_package.current_language, 9);
+  EXPECT_EQ(g_package.gradient_start, 0xFF0000u);
+  EXPECT_EQ(g_package.gradient_end, 0x302010u);
+  EXPECT_EQ(g_package.background_window, 1);
+  EXPECT_EQ(g_package.palette_extra_colour, 0x00112233u);
 
-  EXPECT_STREQ(g_setup.shortcuts.Get(0),
+  EXPECT_STREQ(g_package.shortcuts.Get(0),
                "<Programs>\\%ShortcutsGroup%\\Demo.lnk,%InstallPath%\\demo.exe");
-  EXPECT_EQ(g_setup.has_shortcuts[kGroupShortcuts], 1);
-  EXPECT_EQ(g_setup.create_shortcuts[kGroupShortcuts], 1);
-  EXPECT_EQ(g_setup.has_shortcuts[kDesktopShortcuts], 0);
-  EXPECT_STREQ(g_setup.registry_values.Get(0), "2,Software\\Demo,Path,1,C:\\Program Files\\Demo");
-  EXPECT_STREQ(g_setup.ini_entries.Get(0), "C:\\WINDOWS\\demo.ini,Main,Key,Value,");
-  EXPECT_STREQ(g_setup.pages[11].programs.Get(0), "open,C:\\WINDOWS\\readme.txt,,,,");
-  EXPECT_STREQ(g_setup.before_install_dll_calls.Get(0),
+  EXPECT_EQ(g_package.has_shortcuts[kGroupShortcuts], 1);
+  EXPECT_EQ(g_package.create_shortcuts[kGroupShortcuts], 1);
+  EXPECT_EQ(g_package.has_shortcuts[kDesktopShortcuts], 0);
+  EXPECT_STREQ(g_package.registry_values.Get(0), "2,Software\\Demo,Path,1,C:\\Program Files\\Demo");
+  EXPECT_STREQ(g_package.ini_entries.Get(0), "C:\\WINDOWS\\demo.ini,Main,Key,Value,");
+  EXPECT_STREQ(g_package.pages[11].programs.Get(0), "open,C:\\WINDOWS\\readme.txt,,,,");
+  EXPECT_STREQ(g_package.before_install_dll_calls.Get(0),
                "%InstallPath%\\demo.dll,DllRegisterServer,,,1,5");
-  EXPECT_STREQ(g_setup.associations.Get(0),
+  EXPECT_STREQ(g_package.associations.Get(0),
                ".dmo,Demo.File,,Demo file,,C:\\Program Files\\demo.exe \"%1\",,0");
-  EXPECT_STREQ(g_setup.requirement_os, "XP");
-  EXPECT_STREQ(g_setup.requirement_directx, "8");
-  EXPECT_STREQ(g_setup.requirement_browser, "6");
-  EXPECT_STREQ(g_setup.requirement_access, "2000");
-  EXPECT_EQ(g_setup.requirement_admin, 1);
-  EXPECT_STREQ(g_setup.background_texts.Get(0), "\"Demo in C:\\Program Files\",left,top,10,10");
+  EXPECT_STREQ(g_package.requirement_os, "XP");
+  EXPECT_STREQ(g_package.requirement_directx, "8");
+  EXPECT_STREQ(g_package.requirement_browser, "6");
+  EXPECT_STREQ(g_package.requirement_access, "2000");
+  EXPECT_EQ(g_package.requirement_admin, 1);
+  EXPECT_STREQ(g_package.background_texts.Get(0), "\"Demo in C:\\Program Files\",left,top,10,10");
 
-  ASSERT_EQ(g_setup.background_bitmaps->count, 1);
-  const BackgroundBitmap* bitmap = (const BackgroundBitmap*)g_setup.background_bitmaps->items[0];
+  ASSERT_EQ(g_package.background_bitmaps->count, 1);
+  const BackgroundBitmap* bitmap = (const BackgroundBitmap*)g_package.background_bitmaps->items[0];
   EXPECT_NE(bitmap->bitmap, nullptr);
   ASSERT_NE(bitmap->info_header, nullptr);
   EXPECT_EQ(((const uint8_t*)bitmap->info_header)[-14], 'B')
       << "the info header follows the file header";
   EXPECT_STREQ(bitmap->placement, "right,bottom,4,8");
 
-  ASSERT_EQ(g_setup.components->count, 1);
-  const Component* component = (const Component*)g_setup.components->items[0];
+  ASSERT_EQ(g_package.components->count, 1);
+  const Component* component = (const Component*)g_package.components->items[0];
   EXPECT_STREQ(component->name, "Docs");
   EXPECT_EQ(component->selected, 1);
   EXPECT_EQ(component->conditions.Count(), 2);
@@ -142,25 +143,25 @@ TEST_F(SettingsTest, EveryRecordTypeIsFiledFieldByField) {
 
 TEST_F(SettingsTest, AbsentRecordsLeaveTheDefaults) {
   Load(tlv::SettingsStream());
-  EXPECT_STREQ(g_setup.body_font_face, "MS Sans Serif");
-  EXPECT_STREQ(g_setup.title_font_face, "MS Sans Serif");
-  EXPECT_EQ(g_setup.body_font_colour, 0u);
-  EXPECT_EQ(g_setup.page_body_colour, tlv::kSystemButtonFaceColour);
-  EXPECT_EQ(g_setup.frame_colour, 0u);
-  EXPECT_EQ(g_setup.header_colour, 0u);
-  EXPECT_EQ(g_setup.look_flags, tlv::kLookBackgroundHasTitleBar);
-  EXPECT_EQ(g_setup.palette_extra_colour, 0x00C88C00u);
-  EXPECT_EQ(g_setup.install_flags, 0);
-  EXPECT_EQ(g_setup.extra_flags, 0);
-  EXPECT_EQ(g_setup.integrity_check, 1);
-  EXPECT_EQ(g_setup.dialog_set, 0);
-  EXPECT_EQ(g_setup.current_language, 9);
-  EXPECT_EQ(g_setup.background_window, 0);
-  EXPECT_EQ(g_setup.setup_caption, nullptr);
-  EXPECT_EQ(g_setup.after_install_programs[0], nullptr);
-  EXPECT_EQ(g_setup.launch_after_install[0], 0);
-  EXPECT_EQ(g_setup.pages[0].enabled, 0);
-  EXPECT_EQ(g_setup.components, nullptr);
+  EXPECT_STREQ(g_package.body_font_face, "MS Sans Serif");
+  EXPECT_STREQ(g_package.title_font_face, "MS Sans Serif");
+  EXPECT_EQ(g_package.body_font_colour, 0u);
+  EXPECT_EQ(g_package.page_body_colour, tlv::kSystemButtonFaceColour);
+  EXPECT_EQ(g_package.frame_colour, 0u);
+  EXPECT_EQ(g_package.header_colour, 0u);
+  EXPECT_EQ(g_package.look_flags, tlv::kLookBackgroundHasTitleBar);
+  EXPECT_EQ(g_package.palette_extra_colour, 0x00C88C00u);
+  EXPECT_EQ(g_package.install_flags, 0);
+  EXPECT_EQ(g_package.extra_flags, 0);
+  EXPECT_EQ(g_package.integrity_check, 1);
+  EXPECT_EQ(g_package.dialog_set, 0);
+  EXPECT_EQ(g_package.current_language, 9);
+  EXPECT_EQ(g_package.background_window, 0);
+  EXPECT_EQ(g_package.setup_caption, nullptr);
+  EXPECT_EQ(g_package.after_install_programs[0], nullptr);
+  EXPECT_EQ(g_package.launch_after_install[0], 0);
+  EXPECT_EQ(g_package.pages[0].enabled, 0);
+  EXPECT_EQ(g_package.components, nullptr);
 }
 
 TEST_F(SettingsTest, LaterSingleValueRecordsReplaceEarlierOnesAndListsAppend) {
@@ -191,27 +192,27 @@ TEST_F(SettingsTest, LaterSingleValueRecordsReplaceEarlierOnesAndListsAppend) {
   s.AddShortcut("b");
   Load(s);
 
-  EXPECT_STREQ(g_setup.setup_caption, "Second 2.0 Setup");
-  EXPECT_STREQ(g_setup.short_product_name, "Second");
-  EXPECT_STREQ(g_setup.body_font_face, "MS Sans Serif") << "a face the system lacks";
-  EXPECT_EQ(g_setup.body_font_colour, 0x030201u);
-  EXPECT_EQ(g_setup.launch_after_install[0], 0);
-  EXPECT_EQ(g_setup.launch_after_install[1], 1);
-  EXPECT_EQ(g_setup.dialog_set, 0);
-  EXPECT_EQ(g_setup.integrity_check, 1);
-  EXPECT_STREQ(g_setup.licence_text, "two");
-  EXPECT_STREQ(g_setup.readme_text, "two");
-  EXPECT_EQ(g_setup.palette_extra_colour, 2u);
-  EXPECT_EQ(g_setup.gradient_start, 3u);
-  EXPECT_EQ(g_setup.gradient_end, 4u);
-  EXPECT_STREQ(g_setup.requirement_os, "");
-  EXPECT_STREQ(g_setup.requirement_directx, "9");
-  EXPECT_EQ(g_setup.requirement_admin, 0);
-  EXPECT_EQ(g_setup.pages[0].enabled, 0);
-  EXPECT_EQ(g_setup.pages[11].enabled, 1);
+  EXPECT_STREQ(g_package.setup_caption, "Second 2.0 Setup");
+  EXPECT_STREQ(g_package.short_product_name, "Second");
+  EXPECT_STREQ(g_package.body_font_face, "MS Sans Serif") << "a face the system lacks";
+  EXPECT_EQ(g_package.body_font_colour, 0x030201u);
+  EXPECT_EQ(g_package.launch_after_install[0], 0);
+  EXPECT_EQ(g_package.launch_after_install[1], 1);
+  EXPECT_EQ(g_package.dialog_set, 0);
+  EXPECT_EQ(g_package.integrity_check, 1);
+  EXPECT_STREQ(g_package.licence_text, "two");
+  EXPECT_STREQ(g_package.readme_text, "two");
+  EXPECT_EQ(g_package.palette_extra_colour, 2u);
+  EXPECT_EQ(g_package.gradient_start, 3u);
+  EXPECT_EQ(g_package.gradient_end, 4u);
+  EXPECT_STREQ(g_package.requirement_os, "");
+  EXPECT_STREQ(g_package.requirement_directx, "9");
+  EXPECT_EQ(g_package.requirement_admin, 0);
+  EXPECT_EQ(g_package.pages[0].enabled, 0);
+  EXPECT_EQ(g_package.pages[11].enabled, 1);
   EXPECT_STREQ(FindStringTable(1, 9)->Get(1), "new");
-  EXPECT_EQ(g_setup.shortcuts.Count(), 2);
-  EXPECT_STREQ(g_setup.shortcuts.Get(1), "b");
+  EXPECT_EQ(g_package.shortcuts.Count(), 2);
+  EXPECT_STREQ(g_package.shortcuts.Get(1), "b");
 }
 
 // The product record sets the dialog set that page switches read; switches that come first keep the
@@ -222,9 +223,9 @@ TEST_F(SettingsTest, PageSwitchesUseTheDialogSetInForceWhenTheyAreRead) {
   s.AddPageSwitches({true, true, true, true, true, true, true, true, true, true, true, true});
   s.AddProduct(compact);
   Load(s);
-  EXPECT_EQ(g_setup.dialog_set, 20);
-  EXPECT_EQ(g_setup.pages[0].template_id, 129);
-  EXPECT_EQ(g_setup.pages[11].template_id, 140);
+  EXPECT_EQ(g_package.dialog_set, 20);
+  EXPECT_EQ(g_package.pages[0].template_id, 129);
+  EXPECT_EQ(g_package.pages[11].template_id, 140);
 }
 
 TEST_F(SettingsTest, PreviousInstallLookupSetsTheInstallPathOnlyWhenTheValueExists) {
@@ -249,7 +250,7 @@ TEST_F(SettingsTest, PreviousInstallLookupSetsTheInstallPathOnlyWhenTheValueExis
     s.AddProduct(product);
     Load(s);
     EXPECT_STREQ(GetVariable("%InstallPath%"), c.install_path) << c.lookup;
-    EXPECT_EQ(g_setup.variable_names.Count(), 1) << c.lookup;
+    EXPECT_EQ(g_package.variable_names.Count(), 1) << c.lookup;
   }
 }
 
@@ -269,18 +270,18 @@ TEST_F(SettingsTest, StagedEntriesLandInTheListOfTheirStage) {
   s.AddDllCall("z.dll");
   Load(s);
 
-  EXPECT_STREQ(g_setup.pages[11].programs.Get(0), "open,doc.txt,,,,");
-  EXPECT_STREQ(g_setup.pages[11].programs.Get(1), "g.exe,,,,,");
-  EXPECT_STREQ(g_setup.pages[10].programs.Get(0), "a.exe,-x,C:\\,0,1,2");
-  EXPECT_STREQ(g_setup.pages[0].programs.Get(0), "b.exe,,,,,");
-  EXPECT_STREQ(g_setup.before_install_programs.Get(0), "c.exe,,,1,1,0");
-  EXPECT_STREQ(g_setup.uninstall_programs.Get(0), "d.exe,,,,,");
-  EXPECT_STREQ(g_setup.pages[2].dll_calls.Get(0), "x.dll,F,one,two,0,7");
-  EXPECT_STREQ(g_setup.uninstall_dll_calls.Get(0), "y.dll,G,,,,");
-  EXPECT_STREQ(g_setup.pages[10].dll_calls.Get(0), "z.dll,,,,,");
+  EXPECT_STREQ(g_package.pages[11].programs.Get(0), "open,doc.txt,,,,");
+  EXPECT_STREQ(g_package.pages[11].programs.Get(1), "g.exe,,,,,");
+  EXPECT_STREQ(g_package.pages[10].programs.Get(0), "a.exe,-x,C:\\,0,1,2");
+  EXPECT_STREQ(g_package.pages[0].programs.Get(0), "b.exe,,,,,");
+  EXPECT_STREQ(g_package.before_install_programs.Get(0), "c.exe,,,1,1,0");
+  EXPECT_STREQ(g_package.uninstall_programs.Get(0), "d.exe,,,,,");
+  EXPECT_STREQ(g_package.pages[2].dll_calls.Get(0), "x.dll,F,one,two,0,7");
+  EXPECT_STREQ(g_package.uninstall_dll_calls.Get(0), "y.dll,G,,,,");
+  EXPECT_STREQ(g_package.pages[10].dll_calls.Get(0), "z.dll,,,,,");
 
-  int filed = g_setup.before_install_programs.Count() + g_setup.uninstall_programs.Count();
-  for (const SetupState::PageRecord& page : g_setup.pages) filed += page.programs.Count();
+  int filed = g_package.before_install_programs.Count() + g_package.uninstall_programs.Count();
+  for (const PageRecord& page : g_package.pages) filed += page.programs.Count();
   EXPECT_EQ(filed, 6) << "stages 13 and -2 are dropped";
 }
 
@@ -301,10 +302,10 @@ TEST_F(SettingsTest, ShortcutKindsFollowTheNamesInThePath) {
     tlv::SettingsStream s;
     s.AddShortcut(c.shortcut);
     Load(s);
-    EXPECT_STREQ(g_setup.shortcuts.Get(0), c.shortcut) << "stored as it is";
+    EXPECT_STREQ(g_package.shortcuts.Get(0), c.shortcut) << "stored as it is";
     for (int kind = 0; kind < 3; ++kind) {
-      EXPECT_EQ(g_setup.has_shortcuts[kind], kind == c.kind) << c.shortcut << " " << kind;
-      EXPECT_EQ(g_setup.create_shortcuts[kind], kind == c.kind) << c.shortcut << " " << kind;
+      EXPECT_EQ(g_package.has_shortcuts[kind], kind == c.kind) << c.shortcut << " " << kind;
+      EXPECT_EQ(g_package.create_shortcuts[kind], kind == c.kind) << c.shortcut << " " << kind;
     }
   }
 }
@@ -396,9 +397,9 @@ TEST_F(SettingsTest, BitmapWithoutItsSignatureIsListedWithoutAHandle) {
   s.AddBackgroundBitmap({'X', 'M', 0, 0}, "left,top,0,0");
   s.AddBackgroundBitmap({}, "");
   Load(s);
-  ASSERT_EQ(g_setup.background_bitmaps->count, 2);
+  ASSERT_EQ(g_package.background_bitmaps->count, 2);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(((const BackgroundBitmap*)g_setup.background_bitmaps->items[i])->bitmap, nullptr);
+    EXPECT_EQ(((const BackgroundBitmap*)g_package.background_bitmaps->items[i])->bitmap, nullptr);
   }
 }
 

@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "base/columns.h"
+#include "base/pointer_array.h"
 #include "host_ports.h"
 #include "package/background_records.h"
-#include "package/columns.h"
 #include "package/components.h"
 #include "package/folder_macros.h"
 #include "package/package_format.h"
-#include "package/pointer_array.h"
+#include "package/package_state.h"
 #include "package/settings_loader.h"
+#include "package/settings_release.h"
 #include "settings_stream.h"
-#include "startup/setup_state.h"
 
 // Where the fixture's folder macros point.
 const char kProgramFilesPath[] = "C:\\Program Files";
@@ -27,21 +28,20 @@ const char kDesktopPath[] = "C:\\Users\\me\\Desktop";
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_setup = SetupState();
-    ResetSetupState();
+    ResetProgramState();
     ClearFakeRegistry();
     SetUserLanguage(9);
     ASSERT_TRUE(CreateColumnList());
-    g_setup.language_list = CreatePointerArray(10);
-    g_setup.folder_macro_paths.Create(5);
-    g_setup.folder_macro_paths.Set(kProgramFilesMacro, kProgramFilesPath);
-    g_setup.folder_macro_paths.Set(kWindowsMacro, kWindowsPath);
-    g_setup.folder_macro_paths.Set(kDesktopMacro, kDesktopPath);
+    g_package.language_list = CreatePointerArray(10);
+    g_package.folder_macro_paths.Create(5);
+    g_package.folder_macro_paths.Set(kProgramFilesMacro, kProgramFilesPath);
+    g_package.folder_macro_paths.Set(kWindowsMacro, kWindowsPath);
+    g_package.folder_macro_paths.Set(kDesktopMacro, kDesktopPath);
   }
 
   void TearDown() override {
     ReleaseSettings();
-    DestroyPointerArray(g_setup.language_list);
+    DestroyPointerArray(g_package.language_list);
     DestroyColumnList();
   }
 
@@ -59,8 +59,8 @@ class SettingsTest : public ::testing::Test {
 // The language ids of the language list, in order.
 inline std::vector<int> ListedLanguages() {
   std::vector<int> ids;
-  for (int i = 0; g_setup.language_list && i < g_setup.language_list->count; ++i) {
-    ids.push_back((int)(intptr_t)g_setup.language_list->items[i]);
+  for (int i = 0; g_package.language_list && i < g_package.language_list->count; ++i) {
+    ids.push_back((int)(intptr_t)g_package.language_list->items[i]);
   }
   return ids;
 }
@@ -78,14 +78,14 @@ inline void DescribeText(std::ostringstream& out, const char* name, const char* 
 // Every value the settings records fill, as text.
 inline std::string DescribeSettings() {
   std::ostringstream out;
-  const SetupState& s = g_setup;
+  const PackageState& s = g_package;
   for (int page = 0; page < 13; ++page) {
     out << "page " << page << " " << (int)s.pages[page].enabled << " " << s.pages[page].template_id
         << "\n";
     DescribeList(out, "programs", s.pages[page].programs);
     DescribeList(out, "dll calls", s.pages[page].dll_calls);
   }
-  for (int table = 0; table < SetupState::kStringTableCount; ++table) {
+  for (int table = 0; table < kStringTableCount; ++table) {
     for (int language = 0; language < kPrimaryLanguageCount; ++language) {
       std::string name = "table " + std::to_string(table) + "/" + std::to_string(language);
       DescribeList(out, name.c_str(), s.string_tables[table][language]);

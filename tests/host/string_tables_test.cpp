@@ -25,7 +25,7 @@ TEST_F(SettingsTest, LanguageChoiceFollowsTheUserWhenAsked) {
     tlv::SettingsStream s;
     s.AddLanguageList(c.auto_select, c.listed);
     Load(s);
-    EXPECT_EQ(g_setup.current_language, c.chosen) << c.user;
+    EXPECT_EQ(g_package.current_language, c.chosen) << c.user;
     EXPECT_EQ(ListedLanguages(), std::vector<int>(c.listed.begin(), c.listed.end())) << c.user;
   }
 }
@@ -35,7 +35,7 @@ TEST_F(SettingsTest, LanguageListWithAnOddByteKeepsItsWholeIds) {
   s.AddRawRecord(6, {0, 10, 0, 7});
   Load(s);
   EXPECT_EQ(ListedLanguages(), std::vector<int>{10});
-  EXPECT_EQ(g_setup.current_language, 10);
+  EXPECT_EQ(g_package.current_language, 10);
 }
 
 TEST_F(SettingsTest, LookupsUseTheCurrentLanguageWithoutFallback) {
@@ -52,10 +52,10 @@ TEST_F(SettingsTest, LookupsUseTheCurrentLanguageWithoutFallback) {
   EXPECT_STREQ(LookupString(12, 0), "Caption in C:\\WINDOWS");
   for (int table : {-1, 13, 95, 200}) EXPECT_EQ(LookupString(table, 0), nullptr) << table;
 
-  g_setup.current_language = 7;
+  g_package.current_language = 7;
   EXPECT_STREQ(LookupString(1, 2), "Willkommen");
   EXPECT_EQ(LookupString(kMessageTable, 20), nullptr);
-  g_setup.current_language = 98;
+  g_package.current_language = 98;
   EXPECT_EQ(LookupString(1, 2), nullptr);
 }
 

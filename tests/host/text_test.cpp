@@ -1,10 +1,10 @@
-#include "package/text.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "package/memory.h"
+#include "base/memory.h"
 
 namespace {
 

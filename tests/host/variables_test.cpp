@@ -1,8 +1,8 @@
 // %Name% variables and the replacement of <Folder> macros by their resolved paths.
 #include "package/variables.h"
 
+#include "base/memory.h"
 #include "package/folder_macros.h"
-#include "package/memory.h"
 #include "settings_test_support.h"
 
 namespace {
@@ -31,10 +31,10 @@ TEST_F(SettingsTest, FirstDefinitionOfANameCounts) {
   EXPECT_EQ(GetVariable("InstallPath"), nullptr) << "the percent signs are part of the name";
 
   ASSERT_TRUE(SetVariable("%InstallPath%", "changed"));
-  EXPECT_STREQ(g_setup.variable_values.Get(0), "changed");
-  EXPECT_STREQ(g_setup.variable_values.Get(1), "second");
+  EXPECT_STREQ(g_package.variable_values.Get(0), "changed");
+  EXPECT_STREQ(g_package.variable_values.Get(1), "second");
   ASSERT_TRUE(SetVariable("%ShortcutsGroup%", "Demo"));
-  EXPECT_EQ(g_setup.variable_names.Count(), 3);
+  EXPECT_EQ(g_package.variable_names.Count(), 3);
   EXPECT_STREQ(GetVariable("%ShortcutsGroup%"), "Demo");
   EXPECT_EQ(Expand("%installpath%\\x %SHORTCUTSGROUP% %Undefined%"), "changed\\x Demo %Undefined%");
 }
@@ -119,7 +119,7 @@ TEST_F(SettingsTest, EveryMacroNameHasItsPlaceInTheTable) {
                                           "Video"};
   std::string text, expected;
   for (int macro = 0; macro < kFolderMacroCount; ++macro) {
-    g_setup.folder_macro_paths.Set(macro, ("P" + std::to_string(macro)).c_str());
+    g_package.folder_macro_paths.Set(macro, ("P" + std::to_string(macro)).c_str());
     text += std::string("<") + names[macro] + ">|";
     expected += "P" + std::to_string(macro) + "|";
   }

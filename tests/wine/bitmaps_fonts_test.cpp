@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/bitmaps.h"
-#include "ui/fonts.h"
+#include "system/bitmaps.h"
+#include "system/fonts.h"
 
 namespace {
 

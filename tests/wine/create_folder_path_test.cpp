@@ -6,15 +6,14 @@
 #include <vector>
 
 #include "install/file_phase.h"
-#include "install/install_log.h"
-#include "startup/setup_state.h"
+#include "log/install_log.h"
 #include "support/test_files.h"
 
 namespace {
 
 std::vector<std::string> LoggedLines() {
   std::vector<std::string> lines;
-  for (int i = 0; i < g_setup.install_log.Count(); ++i) lines.push_back(g_setup.install_log.Get(i));
+  for (int i = 0; i < g_log.install_log.Count(); ++i) lines.push_back(g_log.install_log.Get(i));
   return lines;
 }
 

@@ -1,6 +1,6 @@
 // Functions of a component are called by name with up to two string arguments, in either calling
 // convention; registration entries run inside OLE; an expected error value is checked and shown.
-#include "install/dll_call.h"
+#include "system/dll_call.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

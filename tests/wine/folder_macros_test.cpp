@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "install/registry_value.h"
-#include "package/memory.h"
-#include "package/path.h"
-#include "startup/setup_state.h"
+#include "base/memory.h"
+#include "base/path.h"
+#include "package/package_state.h"
 #include "support/test_files.h"
 #include "system/library_loader.h"
+#include "system/registry_value.h"
 #include "system/shell_folders.h"
 #include "system/windows_version.h"
 
@@ -84,15 +84,15 @@ class FolderMacrosOnRelease : public FolderMacros {};
 
 TEST_F(FolderMacrosOnRelease, EveryMacroResolvesToAnExistingPath) {
   ASSERT_TRUE(ResolveFolderMacros());
-  ASSERT_EQ(g_setup.folder_macro_paths.Count(), kFolderMacroCount);
+  ASSERT_EQ(g_package.folder_macro_paths.Count(), kFolderMacroCount);
   for (int macro = 0; macro < kFolderMacroCount; ++macro) {
-    const char* path = g_setup.folder_macro_paths.Get(macro);
+    const char* path = g_package.folder_macro_paths.Get(macro);
     ASSERT_NE(path, nullptr) << macro;
     // <AllUsers> follows the profile list to the letter, whether its folder is there or not (below).
     if (macro == kAllUsersMacro) continue;
     EXPECT_TRUE(PathExists(path, nullptr)) << "macro " << macro << ": " << path;
   }
-  g_setup.folder_macro_paths.Destroy();
+  g_package.folder_macro_paths.Destroy();
 }
 
 // The per-machine folders where the release has them (the NT family and ME), else the user's own.

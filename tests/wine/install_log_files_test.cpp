@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "install/install_log.h"
-#include "package/chars.h"
-#include "package/memory.h"
-#include "startup/setup_state.h"
+#include "base/chars.h"
+#include "base/memory.h"
+#include "base/process_state.h"
+#include "log/install_log.h"
 #include "support/test_files.h"
 #include "support/worker_state.h"
 
@@ -27,10 +27,10 @@ class InstallLogFilesTest : public ::testing::Test {
 
 TEST_F(InstallLogFilesTest, RollbackLogHoldsOnlyWrittenLinesAndFinalLogHoldsAll) {
   ASSERT_TRUE(CreateRollbackLog());
-  std::string rollback = g_setup.rollback_log_path;
+  std::string rollback = g_log.rollback_log_path;
   EXPECT_EQ(rollback.rfind(temp_ + "\\TLV", 0), 0u) << rollback;
 
-  void* file = g_setup.rollback_log;
+  void* file = g_log.rollback_log;
   LogLine(file, "a", "C:\\Tool", true, true);
   LogLine(file, "b", "C:\\Tool\\old.dll", false, false);  // existed before: kept by a rollback
   LogLine(file, "b", "C:\\Tool\\new.dll", true, false);
@@ -56,10 +56,10 @@ TEST_F(InstallLogFilesTest, RollbackLogHoldsOnlyWrittenLinesAndFinalLogHoldsAll)
 
 TEST_F(InstallLogFilesTest, WithoutARollbackLogLinesStillCollect) {
   std::string missing = temp_ + "\\no such folder";
-  g_setup.temp_folder = (char*)missing.c_str();
+  g_process.temp_folder = (char*)missing.c_str();
   EXPECT_FALSE(CreateRollbackLog());
-  LogLine(g_setup.rollback_log, "b", "C:\\Tool\\a.txt", true, false);
-  EXPECT_EQ(g_setup.install_log.Count(), 5);
+  LogLine(g_log.rollback_log, "b", "C:\\Tool\\a.txt", true, false);
+  EXPECT_EQ(g_log.install_log.Count(), 5);
   EXPECT_FALSE(WriteFinalInstallLog((missing + "\\x.log").c_str()));
 }
 

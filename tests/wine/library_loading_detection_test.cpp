@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "startup/setup_state.h"
 #include "system/library_loader.h"
+#include "system/system_facts.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ TEST(LoadedFunctions, SecurityAndShellFunctionsAreFoundOnceAndReleased) {
   ReleaseLoadedFunctions();
   ASSERT_TRUE(LoadSecurityFunctions());
   ASSERT_TRUE(LoadShellFolderFunctions());
-  const SecurityFunctions security = g_setup.security;
-  const ShellFolderFunctions shell = g_setup.shell;
+  const SecurityFunctions security = g_system.security;
+  const ShellFolderFunctions shell = g_system.shell;
   EXPECT_NE(security.map_generic_mask, nullptr);
   EXPECT_NE(security.access_check, nullptr);
   EXPECT_NE(security.get_named_security_info, nullptr);
@@ -82,12 +82,12 @@ TEST(LoadedFunctions, SecurityAndShellFunctionsAreFoundOnceAndReleased) {
 
   ASSERT_TRUE(LoadSecurityFunctions());
   ASSERT_TRUE(LoadShellFolderFunctions());
-  EXPECT_EQ(g_setup.security.library, security.library) << "loaded once";
-  EXPECT_EQ(g_setup.shell.library, shell.library);
+  EXPECT_EQ(g_system.security.library, security.library) << "loaded once";
+  EXPECT_EQ(g_system.shell.library, shell.library);
 
   ReleaseLoadedFunctions();
-  EXPECT_EQ(g_setup.security.access_check, nullptr);
-  EXPECT_EQ(g_setup.shell.library, nullptr);
+  EXPECT_EQ(g_system.security.access_check, nullptr);
+  EXPECT_EQ(g_system.shell.library, nullptr);
   ASSERT_TRUE(LoadSecurityFunctions());  // for the tests that follow
   ASSERT_TRUE(LoadShellFolderFunctions());
 }

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "package/memory.h"
-#include "package/path.h"
+#include "base/memory.h"
+#include "base/path.h"
 
 namespace {
 

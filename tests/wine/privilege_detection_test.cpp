@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "startup/setup_state.h"
 #include "support/test_files.h"
 #include "system/library_loader.h"
 #include "system/privileges.h"
+#include "system/system_facts.h"
 
 namespace {
 
@@ -109,12 +109,12 @@ TEST_F(CheckAccessTest, AMissingObjectIsAnErrorNotADenial) {
 }
 
 TEST_F(CheckAccessTest, WithoutTheSecurityFunctionsNothingIsChecked) {
-  SecurityFunctions loaded = g_setup.security;
-  g_setup.security = SecurityFunctions();
+  SecurityFunctions loaded = g_system.security;
+  g_system.security = SecurityFunctions();
   uint32_t granted = 0;
   EXPECT_NE(CheckAccess(token_, folder_.c_str(), kFileObject, GENERIC_WRITE, &granted), 0u);
   EXPECT_EQ(granted, 1u);
-  g_setup.security = loaded;
+  g_system.security = loaded;
 }
 
 }  // namespace

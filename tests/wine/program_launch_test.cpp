@@ -1,6 +1,8 @@
 // Programs of the package's lists are started, waited for and removed from their lists once run; the
 // restart request returns under Wine without touching anything outside the prefix.
-#include "startup/program_launch.h"
+#include "install/program_lists.h"
+#include "system/program_launch.h"
+#include "system/restart.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -9,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "package/columns.h"
+#include "base/columns.h"
+#include "package/package_state.h"
 #include "package/variables.h"
-#include "startup/setup_state.h"
 #include "support/test_files.h"
 
 namespace {
@@ -30,8 +32,8 @@ class LaunchTest : public ::testing::Test {
   }
   void TearDown() override {
     for (const std::string& output : outputs_) DeleteFileA(output.c_str());
-    g_setup.variable_names.Destroy();
-    g_setup.variable_values.Destroy();
+    g_package.variable_names.Destroy();
+    g_package.variable_values.Destroy();
   }
   std::string Output(const std::string& name) {
     outputs_.push_back(temp_ + "\\" + name);

@@ -10,13 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "install/association_phase.h"
+#include "install/ini_phase.h"
+#include "install/install_state.h"
+#include "log/install_log.h"
+#include "package/package_state.h"
 #include "package/variables.h"
-#include "startup/setup_state.h"
 #include "support/box_answerer.h"
 #include "support/test_files.h"
 #include "support/test_registry.h"
 #include "support/worker_state.h"
-#include "uninstall/registry_delete.h"
+#include "system/registry_delete.h"
 
 namespace {
 
@@ -52,7 +56,7 @@ class RegistryPhaseTest : public ::testing::Test {
     windows_ini_ = WindowsFolder() + "\\tlvtest.ini";
     RemoveLeftovers();
     SetVariable("%Name%", "Tool");
-    for (StringList* list : {&g_setup.registry_values, &g_setup.ini_entries, &g_setup.associations}) {
+    for (StringList* list : {&g_package.registry_values, &g_package.ini_entries, &g_package.associations}) {
       list->Create(4);
     }
     SetUpPhaseState(kCaption, {{11, "Error creating a file '%s'  \nfor write access. %sContinue?"},
@@ -62,8 +66,8 @@ class RegistryPhaseTest : public ::testing::Test {
   }
   void TearDown() override {
     TearDownPhaseState();
-    for (StringList* list : {&g_setup.registry_values, &g_setup.ini_entries, &g_setup.associations,
-                             &g_setup.variable_names, &g_setup.variable_values}) {
+    for (StringList* list : {&g_package.registry_values, &g_package.ini_entries, &g_package.associations,
+                             &g_package.variable_names, &g_package.variable_values}) {
       list->Destroy();
     }
     RemoveLeftovers();
@@ -83,11 +87,11 @@ class RegistryPhaseTest : public ::testing::Test {
   // The body of the in-memory log.
   static std::string LoggedBody() {
     std::string body;
-    for (int i = 4; i < g_setup.install_log.Count(); ++i) body += g_setup.install_log.Get(i);
+    for (int i = 4; i < g_log.install_log.Count(); ++i) body += g_log.install_log.Get(i);
     return body;
   }
   std::string base_, windows_ini_;
-  InstallPage page_ = {nullptr, nullptr, nullptr, nullptr};
+  WorkerWatcher* const silent_ = nullptr;  // nobody watches, as in a silent run
 };
 
 TEST_F(RegistryPhaseTest, ValuesOfEveryTypeAreWrittenAndOnlyNewOnesReachTheRollbackLog) {
@@ -95,13 +99,13 @@ TEST_F(RegistryPhaseTest, ValuesOfEveryTypeAreWrittenAndOnlyNewOnesReachTheRollb
   ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\TlvTest", &key), ERROR_SUCCESS);
   RegSetValueExA(key, "Old", 0, REG_SZ, (const BYTE*)"before", 7);
   RegCloseKey(key);
-  SetRecords(g_setup.registry_values,
+  SetRecords(g_package.registry_values,
              {"1,Software\\TlvTest\\A\\B,Text,1,%Name% here", "1,\\Software\\TlvTest\\A\\B,Expand,2,%%x%%",
               "1,Software\\TlvTest\\A\\B,Binary,3,0a1B", "1,Software\\TlvTest\\A\\B,Number,4,0x12345678",
               "1,Software\\TlvTest\\A\\B,Multi,7,a|b", "1,Software\\TlvTest\\A\\B,,,default",
               "1,Software\\TlvTest\\A\\B,Link,5,skipped", "0x1,Software\\TlvTest\\,Old,0,after"});
 
-  ASSERT_TRUE(InstallRegistryValues(page_));
+  ASSERT_TRUE(InstallRegistryValues(silent_));
   const char* b = "Software\\TlvTest\\A\\B";
   EXPECT_EQ(ReadValue(kCurrentUser, b, "Text"), Sz('1', "Tool here"));
   EXPECT_EQ(ReadValue(kCurrentUser, b, "Expand"), Sz('2', "%%x%%"));
@@ -124,7 +128,7 @@ TEST_F(RegistryPhaseTest, ValuesOfEveryTypeAreWrittenAndOnlyNewOnesReachTheRollb
   // The key and value that were there before: kept by a rollback, removed by the uninstaller.
   EXPECT_EQ(LoggedBody(), created + "e,1,Software\\TlvTest\nc,0x1,Software\\TlvTest\\,Old\n");
   EXPECT_EQ(ReadRollbackLogBody(), created);
-  EXPECT_EQ(g_setup.no_errors, 1);
+  EXPECT_EQ(g_install.no_errors, 1);
 }
 
 TEST_F(RegistryPhaseTest, KeysAndValuesThatCannotBeMadeOrLoggedAreQuestions) {
@@ -142,26 +146,26 @@ TEST_F(RegistryPhaseTest, KeysAndValuesThatCannotBeMadeOrLoggedAreQuestions) {
   };
   for (const auto& c : cases) {
     for (int answer : {IDYES, IDNO}) {
-      SetRecords(g_setup.registry_values, {c.record, "1,Software\\TlvTest,After,1,x"});
+      SetRecords(g_package.registry_values, {c.record, "1,Software\\TlvTest,After,1,x"});
       DeleteRegistryKey(kCurrentUser, "Software\\TlvTest", true);
-      g_setup.no_errors = 1;
+      g_install.no_errors = 1;
       BoxAnswerer answerer(kCaption, answer);
-      EXPECT_EQ(InstallRegistryValues(page_), answer == IDYES) << c.record;
+      EXPECT_EQ(InstallRegistryValues(silent_), answer == IDYES) << c.record;
       std::string text = answerer.Text();
       EXPECT_EQ(text.rfind(c.question, 0), 0u) << text;
       EXPECT_NE(text.find("Continue?;"), std::string::npos) << text;
       EXPECT_EQ(ReadValue(kCurrentUser, "Software\\TlvTest", "After") != "<none>", answer == IDYES) << c.record;
       EXPECT_EQ(ReadValue(kCurrentUser, "Software\\TlvTest", "Name"), "<none>") << c.record;
-      EXPECT_EQ(g_setup.no_errors, 0);
+      EXPECT_EQ(g_install.no_errors, 0);
     }
   }
   EXPECT_EQ(LoggedBody().find("Name"), std::string::npos) << LoggedBody();
 }
 
 TEST_F(RegistryPhaseTest, ACancelEndsThePhaseBeforeTheNextRecord) {
-  SetRecords(g_setup.registry_values, {"1,Software\\TlvTest,Name,1,x"});
+  SetRecords(g_package.registry_values, {"1,Software\\TlvTest,Name,1,x"});
   PostThreadMessageA(GetCurrentThreadId(), WM_QUIT, 0, 0);
-  EXPECT_FALSE(InstallRegistryValues(page_));
+  EXPECT_FALSE(InstallRegistryValues(silent_));
   EXPECT_EQ(ReadValue(kCurrentUser, "Software\\TlvTest", "Name"), "<none>");
   EXPECT_EQ(LoggedBody(), "");
 }
@@ -170,7 +174,7 @@ TEST_F(RegistryPhaseTest, IniFilesAreLoggedOnlyWhenNewAndAppendModeExtendsTheVal
   CreateDirectoryA(base_.c_str(), nullptr);
   std::ofstream(base_ + "\\old.ini", std::ios::binary) << "[Paths]\r\nSearch=C:\\A\r\nGone=1\r\nKept=2\r\n";
   const std::string new_ini = base_ + "\\sub\\new.ini";
-  SetRecords(g_setup.ini_entries, {new_ini + ",Main,Name,%Name%",
+  SetRecords(g_package.ini_entries, {new_ini + ",Main,Name,%Name%",
                                    base_ + "\\old.ini,Paths,Search,;C:\\B,1",
                                    base_ + "\\old.ini,Paths,Search,;C:\\C,yes",
                                    base_ + "\\old.ini,Paths,Kept,3,0",
@@ -178,7 +182,7 @@ TEST_F(RegistryPhaseTest, IniFilesAreLoggedOnlyWhenNewAndAppendModeExtendsTheVal
                                    base_ + "\\old.ini,Paths,Fresh,;x,1",
                                    "tlvtest.ini,Main,Key,Value"});
 
-  ASSERT_TRUE(InstallIniEntries(page_));
+  ASSERT_TRUE(InstallIniEntries(silent_));
   EXPECT_EQ(Ini(new_ini, "Main", "Name"), "Tool");
   EXPECT_EQ(Ini(base_ + "\\old.ini", "Paths", "Search"), "C:\\A;C:\\B;C:\\C");
   EXPECT_EQ(Ini(base_ + "\\old.ini", "Paths", "Kept"), "3");
@@ -191,12 +195,12 @@ TEST_F(RegistryPhaseTest, IniFilesAreLoggedOnlyWhenNewAndAppendModeExtendsTheVal
 }
 
 TEST_F(RegistryPhaseTest, AnAssociationWritesItsKeysAndLogsBothForRemoval) {
-  SetRecords(g_setup.associations,
+  SetRecords(g_package.associations,
              {".tlvx,Tlv.Doc,text/x-tlv,%Name% document,Made by %Name%,\"C:\\Tool\\tool.exe\" \"%1\","
               "C:\\Tool\\tool.exe,-2",
               ".tlvx,Tlv.Doc"});  // again with empty columns: the content type is emptied, nothing else
 
-  ASSERT_TRUE(InstallAssociations(page_));
+  ASSERT_TRUE(InstallAssociations(silent_));
   EXPECT_EQ(ReadValue(kClassesRoot, ".tlvx", ""), Sz('1', "Tlv.Doc"));
   EXPECT_EQ(ReadValue(kClassesRoot, ".tlvx", "Content Type"), Sz('1', ""));
   EXPECT_EQ(ReadValue(kClassesRoot, "Tlv.Doc", ""), Sz('1', "Tool document"));
@@ -207,15 +211,15 @@ TEST_F(RegistryPhaseTest, AnAssociationWritesItsKeysAndLogsBothForRemoval) {
   const std::string body = "e,0,.tlvx,1\ne,0,Tlv.Doc,1\n";
   EXPECT_EQ(LoggedBody(), body);
   EXPECT_EQ(ReadRollbackLogBody(), body);
-  EXPECT_EQ(g_setup.no_errors, 1);
+  EXPECT_EQ(g_install.no_errors, 1);
 }
 
 TEST_F(RegistryPhaseTest, AnAssociationTakingOverExistingKeysKeepsThemOutOfTheRollbackLog) {
   SetValue(".tlvold\\ShellNew", "NullFile", HKEY_CLASSES_ROOT);
   SetValue("Tlv.Old", nullptr, HKEY_CLASSES_ROOT);
-  SetRecords(g_setup.associations, {".tlvold,Tlv.Old,text/plain,Old document,,,,0"});
+  SetRecords(g_package.associations, {".tlvold,Tlv.Old,text/plain,Old document,,,,0"});
 
-  ASSERT_TRUE(InstallAssociations(page_));
+  ASSERT_TRUE(InstallAssociations(silent_));
   EXPECT_EQ(ReadValue(kClassesRoot, ".tlvold", ""), Sz('1', "Tlv.Old"));
   EXPECT_EQ(LoggedBody(), "e,0,.tlvold,1\ne,0,Tlv.Old,1\n") << "the uninstaller removes them";
   EXPECT_EQ(ReadRollbackLogBody(), "") << "a rollback leaves what was there before";
@@ -230,14 +234,14 @@ TEST_F(RegistryPhaseTest, AFailedAssociationKeepsOnlyItsExtensionLoggedAndAsks) 
             ERROR_SUCCESS);
   RegCloseKey(key);
   for (int answer : {IDYES, IDNO}) {
-    SetRecords(g_setup.associations, {".tlvbad,Tlv.Bad,,Bad,,,C:\\bad.ico,0", ",Tlv.Doc", ".tlvx,Tlv.Doc"});
+    SetRecords(g_package.associations, {".tlvbad,Tlv.Bad,,Bad,,,C:\\bad.ico,0", ",Tlv.Doc", ".tlvx,Tlv.Doc"});
     BoxAnswerer answerer(kCaption, answer);
-    EXPECT_EQ(InstallAssociations(page_), answer == IDYES);
+    EXPECT_EQ(InstallAssociations(silent_), answer == IDYES);
     std::string questions = "Error creating the association for '.tlvbad'. Continue?;";
     if (answer == IDYES) questions += "Error creating the association for ''. Continue?;";
     EXPECT_EQ(answerer.Text(), questions);
     EXPECT_EQ(ReadValue(kClassesRoot, "Tlv.Bad\\DefaultIcon", ""), "<none>");
-    EXPECT_EQ(g_setup.no_errors, 1);  // this question alone leaves the flag as it was
+    EXPECT_EQ(g_install.no_errors, 1);  // this question alone leaves the flag as it was
   }
   EXPECT_EQ(ReadValue(kClassesRoot, ".tlvx", ""), Sz('1', "Tlv.Doc"));
   EXPECT_EQ(LoggedBody(), "e,0,.tlvbad,1\ne,0,.tlvx,1\ne,0,Tlv.Doc,1\n");

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "install/message_box.h"
-#include "install/registry_value.h"
-#include "package/memory.h"
+#include "base/memory.h"
+#include "system/message_box.h"
+#include "system/registry_value.h"
 
 namespace {
 

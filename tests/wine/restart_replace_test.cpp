@@ -1,6 +1,6 @@
 // Files are replaced or deleted at the next restart: through the system's delayed move, and on systems
 // without it through RunOnce (long target names) or wininit.ini.
-#include "install/restart_replace.h"
+#include "system/restart_replace.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "install/registry_value.h"
-#include "package/memory.h"
+#include "base/memory.h"
 #include "support/test_files.h"
 #include "support/test_registry.h"
+#include "system/registry_value.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A failed installation is rolled back from its rollback log, last line first and without a question:
 // what the installation added goes, what was there before stays, files in use go at the next restart,
 // and a damaged log undoes nothing.
-#include "install/rollback.h"
+#include "uninstall/rollback.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -10,15 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "install/install_log.h"
-#include "install/shared_count.h"
-#include "startup/setup_state.h"
+#include "install/install_state.h"
+#include "log/install_log.h"
 #include "support/box_answerer.h"
 #include "support/test_files.h"
 #include "support/test_registry.h"
 #include "support/worker_state.h"
+#include "system/registry_delete.h"
+#include "system/shared_count.h"
+#include "system/worker_control.h"
 #include "uninstall/folder_delete.h"
-#include "uninstall/registry_delete.h"
+#include "uninstall/uninstall_state.h"
 
 namespace {
 
@@ -38,25 +40,25 @@ class RollbackTest : public ::testing::Test {
     DeleteFolderTree(root_.c_str());
     ASSERT_TRUE(CreateDirectoryA(root_.c_str(), nullptr));
     ASSERT_TRUE(SetUpWorkerState());
-    g_setup.uninstall_done_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    g_setup.pending_deletions.Clear();
-    g_setup.leftover_folders.Clear();
+    g_worker.uninstall_done_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    g_uninstall.pending_deletions.Clear();
+    g_uninstall.leftover_folders.Clear();
   }
   void TearDown() override {
     TearDownWorkerState();
     DeleteFolderTree(root_.c_str());
-    CloseHandle(g_setup.uninstall_done_event);
-    g_setup.uninstall_done_event = nullptr;
-    g_setup.reboot_targets.Destroy();
+    CloseHandle(g_worker.uninstall_done_event);
+    g_worker.uninstall_done_event = nullptr;
+    g_install.reboot_targets.Destroy();
   }
   std::string Path(const std::string& name) { return root_ + "\\" + name; }
   void MakeFolder(const std::string& name) { ASSERT_TRUE(CreateDirectoryA(Path(name).c_str(), nullptr)); }
   void MakeFile(const std::string& name) { std::ofstream(Path(name)) << "data"; }
   // As the install phases log: a line that changes nothing new is kept in memory only.
   void Log(const char* kind, const std::string& text, bool write = true) {
-    LogLine(g_setup.rollback_log, kind, text.c_str(), write, false);
+    LogLine(g_log.rollback_log, kind, text.c_str(), write, false);
   }
-  bool IsDone() { return WaitForSingleObject(g_setup.uninstall_done_event, 0) == WAIT_OBJECT_0; }
+  bool IsDone() { return WaitForSingleObject(g_worker.uninstall_done_event, 0) == WAIT_OBJECT_0; }
 
   std::string root_;
 };
@@ -76,7 +78,7 @@ TEST_F(RollbackTest, UndoesWhatTheInstallationAddedAndKeepsWhatWasThere) {
   calls[0] = 0;
 
   ASSERT_TRUE(CreateRollbackLog());
-  std::string log_path = g_setup.rollback_log_path;
+  std::string log_path = g_log.rollback_log_path;
   Log("a", Path("app"));
   MakeFolder("app");
   Log("a", Path("app\\sub"));
@@ -98,8 +100,8 @@ TEST_F(RollbackTest, UndoesWhatTheInstallationAddedAndKeepsWhatWasThere) {
   // A file the installation could not replace, logged before the replacement failed.
   Log("b", Path("kept\\target.dll"));
   MakeFile("kept\\target.dll");
-  g_setup.reboot_targets.Create(4);
-  g_setup.reboot_targets.Append(Path("KEPT\\TARGET.DLL").c_str());
+  g_install.reboot_targets.Create(4);
+  g_install.reboot_targets.Append(Path("KEPT\\TARGET.DLL").c_str());
   Log("a", Path("data"));
   MakeFolder("data");
   MakeFile("data\\user.txt");  // the user's own, made while installing
@@ -124,8 +126,8 @@ TEST_F(RollbackTest, UndoesWhatTheInstallationAddedAndKeepsWhatWasThere) {
   for (const char* kept : {"kept\\old.dll", "kept\\common.dll", "kept\\target.dll", "data\\user.txt"}) {
     EXPECT_TRUE(Exists(Path(kept))) << kept;
   }
-  EXPECT_EQ(Items(g_setup.leftover_folders), (std::vector<std::string>{Path("data"), Path("kept")}));
-  EXPECT_EQ(g_setup.pending_deletions.Count(), 0);
+  EXPECT_EQ(Items(g_uninstall.leftover_folders), (std::vector<std::string>{Path("data"), Path("kept")}));
+  EXPECT_EQ(g_uninstall.pending_deletions.Count(), 0);
   EXPECT_FALSE(KeyExists("Software\\TlvRollback"));
   EXPECT_FALSE(KeyExists("Software\\Classes\\.tlvx"));
   EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, "Software\\TlvKept", "Old"));
@@ -157,8 +159,8 @@ TEST_F(RollbackTest, FileInUseIsDeletedAtTheNextRestart) {
 
   EXPECT_GE(GetTickCount() - start, 2000u);  // tried for two seconds, without a question
   CloseHandle(held);
-  EXPECT_EQ(Items(g_setup.pending_deletions), std::vector<std::string>{Path("app\\busy.dll")});
-  EXPECT_EQ(Items(g_setup.leftover_folders), std::vector<std::string>{Path("app")});
+  EXPECT_EQ(Items(g_uninstall.pending_deletions), std::vector<std::string>{Path("app\\busy.dll")});
+  EXPECT_EQ(Items(g_uninstall.leftover_folders), std::vector<std::string>{Path("app")});
   std::vector<std::string> pending = PendingOperations();
   ClearPendingOperations();
   ASSERT_GE(pending.size(), 2u);
@@ -204,10 +206,10 @@ TEST_F(RollbackTest, DamagedLogUndoesNothing) {
   };
   for (const Case& c : cases) {
     ReleaseInstallLog();
-    ResetEvent(g_setup.uninstall_done_event);
+    ResetEvent(g_worker.uninstall_done_event);
     ASSERT_TRUE(CreateRollbackLog());
     CloseRollbackLog();
-    std::string log_path = g_setup.rollback_log_path;
+    std::string log_path = g_log.rollback_log_path;
     if (c.text == "-") {
       DeleteFileA(log_path.c_str());
     } else {
@@ -221,7 +223,7 @@ TEST_F(RollbackTest, DamagedLogUndoesNothing) {
     EXPECT_EQ(IsDone(), c.done) << c.name;
     EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, "Software\\TlvCanary", "Here")) << c.name;
   }
-  EXPECT_EQ(g_setup.pending_deletions.Count(), 0);
+  EXPECT_EQ(g_uninstall.pending_deletions.Count(), 0);
   DeleteRegistryKey(kCurrentUser, "Software\\TlvCanary", true);
 }
 

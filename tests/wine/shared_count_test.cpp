@@ -1,5 +1,5 @@
 // Shared files: one count per file under SharedDLLs, shared by every product that installs the file.
-#include "install/shared_count.h"
+#include "system/shared_count.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

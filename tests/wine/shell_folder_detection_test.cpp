@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "startup/setup_state.h"
 #include "support/test_files.h"
 #include "system/library_loader.h"
 #include "system/shell_folders.h"
+#include "system/system_facts.h"
 
 namespace {
 
@@ -18,13 +18,13 @@ class ShellFoldersTest : public ::testing::TestWithParam<bool> {
   // The parameter: whether the optional functions are there (later systems) or not (older ones).
   void SetUp() override {
     ASSERT_TRUE(LoadShellFolderFunctions());
-    loaded_ = g_setup.shell;
+    loaded_ = g_system.shell;
     if (!GetParam()) {
-      g_setup.shell.get_folder_location = nullptr;
-      g_setup.shell.get_special_folder_path = nullptr;
+      g_system.shell.get_folder_location = nullptr;
+      g_system.shell.get_special_folder_path = nullptr;
     }
   }
-  void TearDown() override { g_setup.shell = loaded_; }
+  void TearDown() override { g_system.shell = loaded_; }
 
   ShellFolderFunctions loaded_;
 };

@@ -12,14 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "install/shared_count.h"
+#include "install/install_state.h"
+#include "log/install_log.h"
+#include "package/column_records.h"
 #include "package/folder_macros.h"
+#include "package/package_state.h"
 #include "package/settings_loader.h"
 #include "package/variables.h"
-#include "startup/setup_state.h"
 #include "support/box_answerer.h"
 #include "support/test_files.h"
 #include "support/worker_state.h"
+#include "system/shared_count.h"
 
 namespace {
 
@@ -74,7 +77,7 @@ std::string ReadLink(const std::string& path) {
 
 std::vector<std::string> LoggedLines() {
   std::vector<std::string> lines;
-  for (int i = 4; i < g_setup.install_log.Count(); ++i) lines.push_back(g_setup.install_log.Get(i));
+  for (int i = 4; i < g_log.install_log.Count(); ++i) lines.push_back(g_log.install_log.Get(i));
   return lines;
 }
 
@@ -93,33 +96,33 @@ class ShortcutPhaseTest : public ::testing::Test {
                                                   {kCommonDesktopMacro, "Common Desktop"},
                                                   {kQuickLaunchMacro, "Quick Launch"},
                                                   {kAppDataMacro, "AppData"}};
-    g_setup.folder_macro_paths.Create(8);
+    g_package.folder_macro_paths.Create(8);
     for (const auto& macro : macros) {
       std::string folder = base_ + "\\" + macro.second;
       CreateDirectoryA(folder.c_str(), nullptr);
-      g_setup.folder_macro_paths.Set(macro.first, folder.c_str());
+      g_package.folder_macro_paths.Set(macro.first, folder.c_str());
     }
     SetVariable("%ShortcutsGroup%", "Tool");
     SetVariable("%InstallPath%", app_.c_str());
-    g_setup.shortcuts.Create(4);
-    for (uint8_t& create : g_setup.create_shortcuts) create = 1;
+    g_package.shortcuts.Create(4);
+    for (uint8_t& create : g_package.create_shortcuts) create = 1;
     SetUpPhaseState(kCaption, {{27, "Error creating shortcut '%s'.  \nContinue?"}});
   }
   void TearDown() override {
     TearDownPhaseState();
-    g_setup.shortcuts.Destroy();
-    g_setup.folder_macro_paths.Destroy();
-    g_setup.variable_names.Destroy();
-    g_setup.variable_values.Destroy();
+    g_package.shortcuts.Destroy();
+    g_package.folder_macro_paths.Destroy();
+    g_package.variable_names.Destroy();
+    g_package.variable_values.Destroy();
     RemoveTree(base_);
     CoUninitialize();
   }
   void SetRecords(const std::vector<std::string>& records) {
-    g_setup.shortcuts.Clear();
-    for (const std::string& record : records) g_setup.shortcuts.Append(record.c_str());
+    g_package.shortcuts.Clear();
+    for (const std::string& record : records) g_package.shortcuts.Append(record.c_str());
   }
   std::string base_, app_;
-  InstallPage page_ = {nullptr, nullptr, nullptr, nullptr};
+  WorkerWatcher* const silent_ = nullptr;  // nobody watches, as in a silent run
 };
 
 TEST_F(ShortcutPhaseTest, LinksOfEveryKindKeepTheirColumns) {
@@ -143,7 +146,7 @@ TEST_F(ShortcutPhaseTest, LinksOfEveryKindKeepTheirColumns) {
   for (const Case& c : cases) records.push_back(c.record);
   SetRecords(records);
 
-  ASSERT_TRUE(InstallShortcuts(page_));
+  ASSERT_TRUE(InstallShortcuts(silent_));
   for (const Case& c : cases) EXPECT_EQ(ReadLink(base_ + c.link), c.fields) << c.record;
   const std::string body = "a," + base_ + "\\Programs\\Tool\n" + "h," + base_ + cases[0].link + "\n" + "h," +
                            base_ + cases[1].link + "\n" + "h," + base_ + cases[2].link + "\n";
@@ -151,7 +154,7 @@ TEST_F(ShortcutPhaseTest, LinksOfEveryKindKeepTheirColumns) {
   for (const std::string& line : LoggedLines()) logged += line;
   EXPECT_EQ(logged, body);
   EXPECT_EQ(ReadRollbackLogBody(), body);
-  EXPECT_EQ(g_setup.no_errors, 1);
+  EXPECT_EQ(g_install.no_errors, 1);
 }
 
 TEST_F(ShortcutPhaseTest, ClearedChoicesSkipOnlyTheirKinds) {
@@ -166,11 +169,11 @@ TEST_F(ShortcutPhaseTest, ClearedChoicesSkipOnlyTheirKinds) {
   };
   const Case cases[] = {{0, 0, 0, "00001"}, {1, 0, 1, "10011"}, {0, 1, 0, "01101"}};
   for (const Case& c : cases) {
-    g_setup.create_shortcuts[kGroupShortcuts] = c.group;
-    g_setup.create_shortcuts[kDesktopShortcuts] = c.desktop;
-    g_setup.create_shortcuts[kQuickLaunchShortcuts] = c.quick_launch;
+    g_package.create_shortcuts[kGroupShortcuts] = c.group;
+    g_package.create_shortcuts[kDesktopShortcuts] = c.desktop;
+    g_package.create_shortcuts[kQuickLaunchShortcuts] = c.quick_launch;
     for (const std::string& link : links) DeleteFileA((base_ + link).c_str());
-    ASSERT_TRUE(InstallShortcuts(page_));
+    ASSERT_TRUE(InstallShortcuts(silent_));
     std::string made;
     for (const std::string& link : links) made += Exists(base_ + link) ? '1' : '0';
     EXPECT_EQ(made, c.made) << int(c.group) << int(c.desktop) << int(c.quick_launch);
@@ -182,7 +185,7 @@ TEST_F(ShortcutPhaseTest, SharedLinksAreCountedAndLinksThatWereThereStayOnRollba
   std::ofstream(old_link) << "an older link";
   SetRecords({"<Desktop>\\Old.lnk,%InstallPath%\\tool.exe", "<Desktop>\\Shared.lnk,x.exe,,,,,,,1"});
 
-  ASSERT_TRUE(InstallShortcuts(page_));
+  ASSERT_TRUE(InstallShortcuts(silent_));
   EXPECT_EQ(ReadLink(old_link).substr(0, app_.size()), app_);  // overwritten
   EXPECT_EQ(LoggedLines(), (std::vector<std::string>{"h," + old_link + "\n", "g," + shared + "\n"}));
   EXPECT_EQ(ReadRollbackLogBody(), "g," + shared + "\n");
@@ -209,14 +212,14 @@ TEST_F(ShortcutPhaseTest, ALinkThatCannotBeMadeIsAQuestion) {
   };
   for (const Case& c : {Case{IDYES, true, 2}, Case{IDNO, false, 1}}) {
     DeleteFileA(next.c_str());
-    g_setup.no_errors = 1;
+    g_install.no_errors = 1;
     BoxAnswerer answerer(kCaption, c.answer);
-    EXPECT_EQ(InstallShortcuts(page_), c.go_on);
+    EXPECT_EQ(InstallShortcuts(silent_), c.go_on);
     std::string text = answerer.Text();
     EXPECT_EQ(text.rfind("Error creating shortcut '" + busy + "'.  \nContinue?;", 0), 0u) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), ';'), c.boxes) << text;
     EXPECT_EQ(Exists(next), c.go_on);
-    EXPECT_EQ(g_setup.no_errors, 0);
+    EXPECT_EQ(g_install.no_errors, 0);
   }
   for (const std::string& line : LoggedLines()) EXPECT_EQ(line, "h," + next + "\n");
 }

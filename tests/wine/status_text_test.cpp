@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "install/free_space.h"
-#include "install/status_text.h"
-#include "startup/setup_state.h"
+#include "base/process_state.h"
+#include "system/free_space.h"
+#include "ui/status_text.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class StatusTextTest : public ::testing::Test {
   }
   void TearDown() override {
     DestroyWindow(frame_);
-    g_setup.silent = 0;
+    g_process.silent = 0;
   }
   std::string ControlText() {
     char text[64] = "";
@@ -75,7 +75,7 @@ TEST_F(StatusTextTest, ControlAreaIsInvalidatedInParentOrFrame) {
 }
 
 TEST_F(StatusTextTest, SilentRunShowsNothing) {
-  g_setup.silent = 1;
+  g_process.silent = 1;
   ShowStatusText(page_, control_, "Copying files...");
   EXPECT_EQ(ControlText(), "old");
 }

@@ -7,8 +7,8 @@
 
 #include "support/test_files.h"
 #include "support/test_registry.h"
+#include "system/registry_delete.h"
 #include "uninstall/folder_delete.h"
-#include "uninstall/registry_delete.h"
 
 namespace {
 

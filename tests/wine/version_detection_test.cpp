@@ -7,11 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "install/registry_value.h"
-#include "package/memory.h"
+#include "base/memory.h"
 #include "support/test_files.h"
 #include "system/component_versions.h"
+#include "system/directx_version.h"
 #include "system/file_version.h"
+#include "system/registry_value.h"
 #include "system/version_codes.h"
 #include "system/windows_version.h"
 

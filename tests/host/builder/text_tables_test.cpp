@@ -5,12 +5,12 @@
 
 #include <set>
 
+#include "embedded_data.h"
 #include "placeholders.h"
 #include "project_file.h"
 #include "test_support.h"
 #include "text_catalogue.h"
 #include "text_tables.h"
-#include "embedded_data.h"
 
 namespace {
 

@@ -6,15 +6,21 @@
 #include <cstring>
 #include <map>
 
-#include "install/message_box.h"
-#include "install/registry_value.h"
-#include "package/chars.h"
-#include "package/file_io.h"
+#include "base/chars.h"
+#include "base/file_io.h"
+#include "base/memory.h"
+#include "base/process_state.h"
+#include "install/install_state.h"
+#include "log/install_log.h"
 #include "package/languages.h"
-#include "package/memory.h"
-#include "ui/bitmaps.h"
-#include "ui/fonts.h"
-#include "ui/progress_bar.h"
+#include "package/package_state.h"
+#include "startup/requirements_gate.h"
+#include "system/bitmaps.h"
+#include "system/fonts.h"
+#include "system/message_box.h"
+#include "system/registry_value.h"
+#include "system/system_facts.h"
+#include "uninstall/uninstall_state.h"
 
 void* AllocateZeroed(size_t size) { return calloc(1, size ? size : 1); }
 void FreeMemory(void* block) { free(block); }
@@ -62,22 +68,6 @@ int ShowMessage(void* owner, const char* caption, const char* format, const char
   return 1;
 }
 
-static uint32_t g_progress_position;
-
-std::vector<uint32_t>& RecordedProgress() {
-  static std::vector<uint32_t> positions;
-  return positions;
-}
-
-void SetProgressStart(uint32_t position) { g_progress_position = position; }
-
-uint32_t GetProgressPosition(void* bar) { return g_progress_position; }
-
-void SetProgressPosition(void* bar, uint32_t position) {
-  g_progress_position = position;
-  RecordedProgress().push_back(position);
-}
-
 static std::map<std::string, std::string>& FakeRegistry() {
   static std::map<std::string, std::string> values;
   return values;
@@ -122,3 +112,14 @@ void* CreateBitmapFromBmp(const uint8_t* bmp, uint32_t size, const void** info_h
 }
 
 void DeleteBitmap(void* bitmap) { free(bitmap); }
+
+void ResetProgramState() {
+  g_process = ProcessState();
+  g_system = SystemFacts();
+  g_package = PackageState();
+  SetPackageDefaults();
+  g_log = InstallLogState();
+  g_install = InstallState();
+  g_uninstall = UninstallState();
+  g_missing_release[0] = '\0';
+}

@@ -1,5 +1,5 @@
 // The host stand-ins for what the stub gets from Windows: memory, characters, file reads, message boxes
-// and the progress bar. Message boxes and progress positions are recorded for the tests to inspect.
+// and the registry. Message boxes are recorded for the tests to inspect.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,6 @@ struct MemoryFile {
 };
 
 std::vector<RecordedBox>& RecordedBoxes();
-std::vector<uint32_t>& RecordedProgress();  // every position set, in order
-void SetProgressStart(uint32_t position);   // what the bar reports before the first step
 
 // Stand-ins for what the settings loader asks of Windows. The registry holds only the string values
 // set here; the user's language is 9 until set; the fonts Tahoma, MS Sans Serif and Arial are
@@ -33,4 +31,6 @@ void SetProgressStart(uint32_t position);   // what the bar reports before the f
 void SetFakeRegistryString(uint32_t root, const std::string& key, const std::string& value_name,
                            const std::string& data);
 void ClearFakeRegistry();
+// Puts every global of the program back to its state at process start (shallow: nothing is freed).
+void ResetProgramState();
 void SetUserLanguage(uint16_t id);

@@ -1,0 +1,3 @@
+#include "base/process_state.h"
+
+ProcessState g_process;

@@ -1,0 +1,26 @@
+// What the process knows of itself: its heap, its own file, where it runs from, its command line.
+// Handles are kept as void* so that the pure parts of the program (which also build for the host) can
+// include this header without the Windows headers.
+#pragma once
+
+const int kArgumentSlots = 10;
+
+struct ProcessState {
+  void* heap;
+  void* module;
+  void* own_file;  // null when not open
+
+  char* module_path;
+  char* module_base_name;
+  char* module_folder;
+  char* temp_folder;
+
+  char* command_line;  // upper-case copy, cut into tokens in place
+  char* args[kArgumentSlots];
+  int arg_count;
+
+  int silent;
+  int uninstall_mode;  // the run found an install log beside it (or named on its command line)
+};
+
+extern ProcessState g_process;

@@ -1,0 +1,129 @@
+#include "log/install_log.h"
+
+#include "base/chars.h"
+#include "base/memory.h"
+#include "base/path.h"
+#include "base/text.h"
+#include "log/log_path.h"
+#include "package/package_state.h"
+
+InstallLogState g_log;
+
+bool CanLogField(const char* text) {
+  for (; text && *text; ++text) {
+    if (*text == ',' || *text == '\n' || *text == '\r') return false;
+  }
+  return true;
+}
+
+static bool IsStandardFolder(const char* path) {
+  const StringList& folders = g_package.folder_macro_paths;
+  for (int i = 0; i < folders.Count(); ++i) {
+    const char* folder = folders.Get(i);
+    if (folder && TextEqualsNoCase(folder, path)) return true;
+  }
+  return false;
+}
+
+// Lines that the system's comparison finds equal are equal letter for letter after upper-casing, so
+// equal lines have equal keys, and the costly comparison runs only where the keys match: a log of
+// thousands of files stays quick to search.
+static uint32_t MakeLineKey(const char* line) {
+  uint32_t key = 2166136261u;
+  for (; *line; ++line) key = (key ^ (uint8_t)UpperChar(*line)) * 16777619u;
+  return key;
+}
+
+static bool IsLogged(const char* line, uint32_t key) {
+  for (int i = 0; i < g_log.install_log.Count(); ++i) {
+    if ((uint32_t)(uintptr_t)GetPointer(g_log.install_log_keys, i) == key &&
+        TextEqualsNoCase(g_log.install_log.Get(i), line)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+static const char* AppendLogLine(const char* line, uint32_t key) {
+  if (!g_log.install_log.Create(32)) return nullptr;
+  if (!g_log.install_log_keys) g_log.install_log_keys = CreatePointerArray(32);
+  int index = g_log.install_log.Append(line);
+  if (index < 0) return nullptr;
+  if (!SetPointer(g_log.install_log_keys, index, (void*)(uintptr_t)key)) {
+    g_log.install_log.Delete(index);
+    return nullptr;
+  }
+  return g_log.install_log.Get(index);
+}
+
+const char* RecordLogLine(const char* kind, const char* text, bool exclude_standard_folder) {
+  if (exclude_standard_folder && text && IsStandardFolder(text)) return nullptr;
+  char* line = ConcatenateTexts(kind, text ? "," : nullptr, text, "\n");
+  if (!line) return nullptr;
+  uint32_t key = MakeLineKey(line);
+  const char* added = IsLogged(line, key) ? nullptr : AppendLogLine(line, key);
+  FreeMemory(line);
+  return added;
+}
+
+void ClearInstallLog() {
+  g_log.install_log.Destroy();
+  DestroyPointerArray(g_log.install_log_keys);
+  g_log.install_log_keys = nullptr;
+}
+
+// The product names are logged as they are, even when a name repeats an earlier line.
+static void RecordHeaderName(const char* name) {
+  char* line = ConcatenateTexts(name, "\n");
+  if (line) AppendLogLine(line, MakeLineKey(line));
+  FreeMemory(line);
+}
+
+void RecordLogHeader() {
+  char look[kLookLineSize];
+  FormatLookLine(look);
+  RecordLogLine(kLogBanner, nullptr, false);
+  RecordHeaderName(g_package.full_product_name);
+  RecordHeaderName(g_package.short_product_name);
+  RecordLogLine(look, nullptr, false);
+}
+
+static char* PutText(char* out, const char* text) {
+  while (text && *text) *out++ = *text++;
+  return out;
+}
+
+// "0x" and the upper-case hexadecimal digits without leading zeros.
+static char* PutHex(char* out, uint32_t value) {
+  out = PutText(out, ",0x");
+  int shift = 28;
+  while (shift > 0 && !(value >> shift)) shift -= 4;
+  for (; shift >= 0; shift -= 4) *out++ = "0123456789ABCDEF"[(value >> shift) & 15];
+  return out;
+}
+
+static char* PutFont(char* out, const char* face, uint32_t colour) {
+  *out++ = ',';
+  return PutHex(PutText(out, face), colour);
+}
+
+void FormatLookLine(char* line) {
+  char* out = line;
+  *out++ = g_package.dialog_set ? '1' : '0';
+  out = PutHex(out, g_package.palette_extra_colour);
+  out = PutHex(out, g_package.header_colour);
+  out = PutHex(out, g_package.page_body_colour);
+  out = PutHex(out, g_package.frame_colour);
+  out = PutFont(out, g_package.title_font_face, g_package.title_font_colour);
+  out = PutFont(out, g_package.body_font_face, g_package.body_font_colour);
+  *out = 0;
+}
+
+char* MakeFinalLogPath(const char* install_path, const char* uninstaller_name) {
+  char* base = BaseName(uninstaller_name);
+  char* folder = base ? JoinPath(install_path, base) : nullptr;
+  char* path = folder ? ConcatenateTexts(folder, ".log") : nullptr;
+  FreeMemory(base);
+  FreeMemory(folder);
+  return path;
+}

@@ -1,0 +1,3 @@
+#include "system/system_facts.h"
+
+SystemFacts g_system;

@@ -1,0 +1,24 @@
+#include "ui/status_text.h"
+
+#include <windows.h>
+
+#include "base/process_state.h"
+
+void GetRectInParent(void* window, RECT* rect) {
+  GetWindowRect((HWND)window, rect);
+  MapWindowPoints(HWND_DESKTOP, GetParent((HWND)window), (POINT*)rect, 2);
+}
+
+void InvalidateControl(void* control, bool in_parent) {
+  RECT rect;
+  GetRectInParent(control, &rect);
+  HWND parent = GetParent((HWND)control);
+  InvalidateRect(in_parent ? parent : GetParent(parent), &rect, TRUE);
+}
+
+void ShowStatusText(void* window, void* control, const char* text) {
+  if (g_process.silent) return;
+  SetWindowTextA((HWND)control, text);
+  InvalidateControl(control, false);
+  UpdateWindow((HWND)window);
+}

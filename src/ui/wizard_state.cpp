@@ -1,0 +1,3 @@
+#include "ui/wizard_state.h"
+
+WizardState g_wizard;

@@ -1,0 +1,27 @@
+#include "uninstall/rollback.h"
+
+#include <windows.h>
+
+#include "install/install_worker.h"
+#include "log/install_log.h"
+#include "system/restart_replace.h"
+#include "uninstall/start_uninstall.h"
+#include "uninstall/uninstall_state.h"
+
+void RollBackInstallation() {
+  CloseRollbackLog();
+  StartUninstall(true);
+  // A log that could not be read is still this installation's temporary file.
+  if (g_log.rollback_log_path) DeleteFileA(g_log.rollback_log_path);
+  for (int i = 0; i < g_uninstall.pending_deletions.Count(); ++i) {
+    ReplaceAtRestart(g_uninstall.pending_deletions.Get(i), nullptr);
+  }
+}
+
+unsigned long __stdcall InstallWithRollback(void* parameter) {
+  WorkerRun* run = (WorkerRun*)parameter;
+  RunInstallation(run);
+  if (!run->outcome.succeeded) RollBackInstallation();
+  if (run->watcher) run->watcher->RunEnded(run->outcome.succeeded);
+  return 0;
+}

@@ -1,0 +1,3 @@
+#include "uninstall/uninstall_state.h"
+
+UninstallState g_uninstall;

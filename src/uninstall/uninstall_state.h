@@ -1,0 +1,13 @@
+// The uninstall run: the install log being undone and what could not be removed.
+#pragma once
+
+#include "base/string_list.h"
+
+struct UninstallState {
+  char* log_text = {};  // the install log being undone, whole, with a zero byte after it; cut in place
+  char* log_body = {};  // in log_text: the action lines after the four header lines
+  StringList pending_deletions;  // files the uninstall could not delete: they go at the next restart
+  StringList leftover_folders;   // folders that still held other files
+};
+
+extern UninstallState g_uninstall;
