@@ -18,6 +18,8 @@ include(GoogleTest)
 set(TLV_WINDOWS_BUILD_DIR ${CMAKE_BINARY_DIR}/windows)
 set(TLV_WINDOWS_BIN_DIR ${TLV_WINDOWS_BUILD_DIR}/bin)
 set(TLV_STUB_PATH ${TLV_WINDOWS_BIN_DIR}/stub.exe)
+# The host tool that packs the dialog templates.
+add_subdirectory(builder/dialog_pack)
 ExternalProject_Add(windows
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${TLV_WINDOWS_BUILD_DIR}
