@@ -18,6 +18,8 @@ include(GoogleTest)
 set(TLV_WINDOWS_BUILD_DIR ${CMAKE_BINARY_DIR}/windows)
 set(TLV_WINDOWS_BIN_DIR ${TLV_WINDOWS_BUILD_DIR}/bin)
 set(TLV_STUB_PATH ${TLV_WINDOWS_BIN_DIR}/stub.exe)
+# The host tool that packs the dialog templates; the Windows build runs it.
+add_subdirectory(builder/dialog_pack)
 ExternalProject_Add(windows
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${TLV_WINDOWS_BUILD_DIR}
@@ -25,6 +27,8 @@ ExternalProject_Add(windows
     -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686.cmake
     -DCMAKE_BUILD_TYPE=MinSizeRel
     -DTLV_ZLIB_DIR=${CMAKE_BINARY_DIR}/zlib-src
+    -DTLV_DIALOG_PACK=$<TARGET_FILE:tlv_dialog_pack>
+  DEPENDS tlv_dialog_pack
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${TLV_STUB_PATH})

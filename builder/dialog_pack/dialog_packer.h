@@ -1,0 +1,27 @@
+// Packs dialog descriptions into the catalogue and the compressed blob of ui/dialog_format.h.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "little_endian.h"
+#include "ui/dialog_descriptions.h"
+
+namespace tlv {
+
+// The catalogue record of one dialog (id, body size, body). False with `error` naming the dialog and
+// control when the format cannot hold it or the expander would refuse it.
+bool PackDialogRecord(const DialogDescription& dialog, Bytes& out, std::string& error);
+
+// The whole catalogue: the font, then every dialog's record. Template ids must be unique.
+bool PackDialogCatalogue(const DialogFont& font, const std::vector<DialogDescription>& dialogs,
+                         Bytes& out, std::string& error);
+
+// The blob the program carries: the catalogue's size, then the catalogue deflated at the best level.
+// The same catalogue always gives the same bytes.
+bool CompressDialogCatalogue(const Bytes& catalogue, Bytes& blob, std::string& error);
+
+// A C++ source that defines the blob as the program's kDialogBlob and kDialogBlobSize (ui/dialog_blob.h).
+std::string DialogBlobSource(const Bytes& blob);
+
+}  // namespace tlv

@@ -1,0 +1,91 @@
+#!/bin/bash
+# Shows the dialogs made from the packed templates under Wine on a virtual X screen and takes a
+# screenshot of each arrangement.
+#
+#   scripts/dialog-preview.sh BUILD_DIR [OUTPUT_DIR]
+#
+# BUILD_DIR is the host build folder: it holds windows/bin/dialog_preview.exe and the prepared Wine
+# prefix (wine-template). The pictures go to OUTPUT_DIR (default BUILD_DIR/dialog-preview):
+#   destination.png  the standard frame with the destination page, the compact frame with its
+#                    destination page, and the question dialog
+#   standard.png     every page of the standard set in its frame, the uninstall page, the question dialog
+#   compact.png      every page of the compact set in its frame, and the compact uninstall page
+set -euo pipefail
+
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+  echo "usage: $0 BUILD_DIR [OUTPUT_DIR]" >&2
+  exit 2
+fi
+build=$(realpath -- "$1")
+out=$(realpath -m -- "${2:-$build/dialog-preview}")
+program=$build/windows/bin/dialog_preview.exe
+template=$build/wine-template
+for tool in Xvfb import wine wineserver; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "dialog-preview: '$tool' not found; run scripts/install-deps.sh" >&2
+    exit 1
+  fi
+done
+[ -f "$program" ] || { echo "dialog-preview: $program not built" >&2; exit 1; }
+[ -f "$template/.tlv-template-complete" ] || "$(dirname "$0")/wine-template.sh" "$template"
+mkdir -p "$out"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tlv-preview.XXXXXX")
+xvfb_pid=
+cleanup() {
+  WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf -- "$work"
+}
+trap cleanup EXIT
+
+# The test template draws with Wine's null driver; the screenshots need the X11 driver.
+export WINEPREFIX=$work/prefix WINEARCH=win32 LC_ALL=C.UTF-8 WINEDEBUG=-all
+cp -a -- "$template/." "$WINEPREFIX/"
+setsid wineserver -p60 </dev/null >/dev/null 2>&1
+setsid -w wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f </dev/null >/dev/null 2>&1
+
+# One X screen for every arrangement: Wine keeps the screen size of the first display it meets.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1860x1660x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r -t 20 display <&"$display_fd" || { echo "dialog-preview: Xvfb did not start" >&2; exit 1; }
+exec {display_fd}>&-
+export DISPLAY=:$display
+
+# Arranges the windows given as FRAME/PAGE or ID in rows of `columns`, each cell CELL_WxCELL_H pixels,
+# and writes the top left WxH of the screen to NAME.png.
+shoot() {
+  local name=$1 size=$2 columns=$3 cell=$4
+  shift 4
+  local cell_width=${cell%x*} cell_height=${cell#*x}
+  local args=() index=0
+  for dialog in "$@"; do
+    args+=("$dialog@$((10 + index % columns * cell_width)),$((10 + index / columns * cell_height))")
+    index=$((index + 1))
+  done
+
+  local log=$work/$name.log
+  wine "$program" "${args[@]}" >"$log" 2>&1 &
+  local wine_pid=$!
+  for _ in $(seq 1 120); do
+    grep -q ready "$log" 2>/dev/null && break
+    if ! kill -0 "$wine_pid" 2>/dev/null; then
+      cat "$log" >&2
+      echo "dialog-preview: the preview ended early" >&2
+      exit 1
+    fi
+    sleep 0.5
+  done
+  grep -q ready "$log" || { echo "dialog-preview: the dialogs did not come up" >&2; exit 1; }
+  import -display "$DISPLAY" -window root -crop "$size+0+0" +repage "$out/$name.png"
+  kill "$wine_pid" 2>/dev/null || true
+  wait "$wine_pid" 2>/dev/null || true
+  echo "$out/$name.png"
+}
+
+shoot destination 1120x720 2 610x420 142/135 162/155 200
+shoot standard 1860x1660 3 610x410 142/129 142/130 142/131 142/132 142/135 142/137 142/138 142/139 \
+  142/140 141 200
+shoot compact 1500x1180 3 490x290 162/149 162/150 162/151 162/152 162/155 162/157 162/158 162/159 \
+  162/160 161
