@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/memory.h"
 #include "dialog_packer.h"
-#include "package/memory.h"
 #include "ui/dialog_descriptions.h"
 #include "ui/dialog_templates.h"
 #include "zlib_deflate.h"

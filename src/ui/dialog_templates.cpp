@@ -1,8 +1,8 @@
 #include "ui/dialog_templates.h"
 
-#include "package/memory.h"
+#include "base/memory.h"
+#include "package/inflate_buffer.h"
 #include "package/package_format.h"
-#include "package/package_reader.h"
 #include "ui/dialog_format.h"
 
 // Window styles by value: this file also builds for the host tests, which have no Windows headers.
@@ -200,8 +200,8 @@ bool OpenDialogCatalogue(const uint8_t* blob, uint32_t blob_size, DialogCatalogu
   if (!size || size > kMaxCatalogueSize) return false;
   uint8_t* bytes = (uint8_t*)AllocateZeroed(size);
   if (!bytes) return false;
-  int produced = InflateBuffer(blob + kBlobHeaderSize, blob_size - kBlobHeaderSize, bytes, size, 0,
-                               nullptr, 0);
+  int produced = InflateBuffer(blob + kBlobHeaderSize, blob_size - kBlobHeaderSize, bytes, size,
+                               nullptr, 0, 0);
   if (produced != (int)size) {
     FreeMemory(bytes);
     return false;

@@ -1,7 +1,7 @@
 #include "ui/packed_dialogs.h"
 
-#include "package/memory.h"
-#include "startup/setup_state.h"
+#include "base/memory.h"
+#include "base/process_state.h"
 #include "ui/dialog_blob.h"
 #include "ui/dialog_templates.h"
 
@@ -13,7 +13,7 @@ static INT_PTR RunPackedTemplate(uint32_t id, HWND parent, DLGPROC procedure, LP
   if (!g_dialogs.bytes && !OpenDialogCatalogue(kDialogBlob, kDialogBlobSize, &g_dialogs)) return -1;
   void* dialog_template = BuildDialogTemplate(&g_dialogs, id, nullptr);
   if (!dialog_template) return -1;
-  HINSTANCE module = (HINSTANCE)g_setup.module;
+  HINSTANCE module = (HINSTANCE)g_process.module;
   LPCDLGTEMPLATEA packed = (LPCDLGTEMPLATEA)dialog_template;
   INT_PTR result = modal ? DialogBoxIndirectParamA(module, packed, parent, procedure, parameter)
                          : (INT_PTR)CreateDialogIndirectParamA(module, packed, parent, procedure, parameter);

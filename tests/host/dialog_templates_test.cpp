@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/memory.h"
 #include "dialog_packer.h"
 #include "little_endian.h"
-#include "package/memory.h"
 #include "ui/dialog_descriptions.h"
 #include "ui/dialog_ids.h"
 

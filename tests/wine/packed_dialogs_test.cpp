@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "startup/setup_state.h"
+#include "base/process_state.h"
 #include "system/library_loader.h"
 #include "ui/dialog_descriptions.h"
 #include "ui/dialog_ids.h"
@@ -183,7 +183,7 @@ uint16_t FrameOf(uint16_t page) {
 class PackedDialogs : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    g_setup.module = GetModuleHandleA(nullptr);
+    g_process.module = GetModuleHandleA(nullptr);
     InitializeCommonControls();
     LoadSystemLibrary("RichEd32.Dll");
   }

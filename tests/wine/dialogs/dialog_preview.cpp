@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-#include "startup/setup_state.h"
+#include "base/process_state.h"
 #include "system/library_loader.h"
 #include "ui/dialog_ids.h"
 #include "ui/packed_dialogs.h"
@@ -106,9 +106,8 @@ bool ShowOne(const char* argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ResetSetupState();
-  g_setup.heap = HeapCreate(0, 0, 0);
-  g_setup.module = GetModuleHandleA(nullptr);
+  g_process.heap = HeapCreate(0, 0, 0);
+  g_process.module = GetModuleHandleA(nullptr);
   if (!InitializeCommonControls() || !LoadSystemLibrary("RichEd32.Dll")) {
     std::fprintf(stderr, "dialog_preview: the common controls or the rich edit control are missing\n");
     return 1;
