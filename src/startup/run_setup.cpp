@@ -85,10 +85,13 @@ static void RunInstallMode() {
 }
 
 void RunSetup() {
-  if (!InitStep(0)) return;
-  InitStep(2);
-  if (!InitStep(5) || !InitStep(3) || !InitStep(4) || !InitStep(6)) return;
-  InitStep(7);
+  if (!InitStep(kProcessStep)) return;
+  InitStep(kLanguageNamesStep);
+  if (!InitStep(kTempFolderStep) || !InitStep(kModulePathStep) || !InitStep(kModuleFolderStep) ||
+      !InitStep(kOwnFileStep)) {
+    return;
+  }
+  InitStep(kCommandLineStep);
 
   char* log_path = GetLogPath();
   bool uninstall = log_path && IsInstallLog(log_path);
