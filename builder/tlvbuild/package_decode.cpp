@@ -15,9 +15,6 @@ namespace tlvbuild {
 
 namespace {
 
-constexpr std::uint32_t kGroupHeaderIntegers = 20;
-constexpr std::uint32_t kFileFieldsSize = 4 + 8 + 8 + 8 + 4 + 4 + 4 + 4 + 4;
-
 std::string Offset(std::uint64_t offset) {
   char text[32];
   std::snprintf(text, sizeof text, "file offset 0x%llX", static_cast<unsigned long long>(offset));
@@ -44,7 +41,7 @@ bool ReadHeaders(const tlv::Bytes& bytes, DecodedProgram& program) {
     Note(program, Offset(0), "the file is no Windows program: it does not start with a 64-byte MS-DOS header");
     return false;
   }
-  program.packageOffset = static_cast<std::uint32_t>(bytes[18] | bytes[19] << 8);
+  program.packageOffset = static_cast<std::uint32_t>(bytes[kPackageOffsetField] | bytes[kPackageOffsetField + 1] << 8);
   program.settingsReadSize = U32(bytes, tlv::kSettingsReadSizeField);
   program.storedChecksum = U32(bytes, tlv::kChecksumField);
   program.computedChecksum = tlv::ComputeProgramChecksum(bytes);
@@ -64,13 +61,14 @@ bool ReadHeaders(const tlv::Bytes& bytes, DecodedProgram& program) {
   }
   program.hasPackageHeader = true;
   program.headerSize = U32(bytes, p);
-  program.settingsOffset = U32(bytes, p + 4);
-  program.installedSize = U32(bytes, p + 8);
+  program.settingsOffset = U32(bytes, p + kSettingsOffsetField);
+  program.installedSize = U32(bytes, p + kInstalledSizeField);
   if (program.headerSize != tlv::kPackageHeaderSize) {
     Note(program, Offset(p), "the package header size is " + std::to_string(program.headerSize) + ", not 12");
   }
-  if (program.settingsOffset < tlv::kPackageHeaderSize || p + program.settingsOffset + 4 > bytes.size()) {
-    Note(program, Offset(p + 4), "the settings offset " + std::to_string(program.settingsOffset) +
+  if (program.settingsOffset < tlv::kPackageHeaderSize ||
+      p + program.settingsOffset + kSettingsBlockSizeField > bytes.size()) {
+    Note(program, Offset(p + kSettingsOffsetField), "the settings offset " + std::to_string(program.settingsOffset) +
                                      " points outside the file");
     return false;
   }
@@ -82,7 +80,7 @@ bool ReadHeaders(const tlv::Bytes& bytes, DecodedProgram& program) {
 tlv::Bytes InflateSettings(const tlv::Bytes& bytes, DecodedProgram& program) {
   const std::uint64_t block = static_cast<std::uint64_t>(program.packageOffset) + program.settingsOffset;
   program.settingsSize = U32(bytes, block);
-  const std::uint64_t streamStart = block + 4;
+  const std::uint64_t streamStart = block + kSettingsBlockSizeField;
   const std::uint64_t available = bytes.size() - streamStart;
   const std::uint64_t readSize = std::min<std::uint64_t>(program.settingsReadSize, available);
   // zlib never inflates more than about 1032 bytes from one, so a larger
@@ -122,8 +120,8 @@ int FirstLanguageCodePage(const tlv::Bytes& stream) {
   for (std::size_t at = 0; at + 8 <= stream.size();) {
     const std::int32_t type = static_cast<std::int32_t>(U32(stream, at));
     const std::uint32_t length = U32(stream, at + 4);
-    if (type == -1 || length > stream.size() - at - 8) break;
-    if (type == 6 && length >= 3) return DefaultCodePageForLanguage(static_cast<std::uint16_t>(stream[at + 9] | stream[at + 10] << 8));
+    if (type == kRecordStreamEnd || length > stream.size() - at - 8) break;
+    if (type == kLanguageListRecord && length >= 3) return DefaultCodePageForLanguage(static_cast<std::uint16_t>(stream[at + 9] | stream[at + 10] << 8));
     at += 8 + length;
   }
   return 1252;
@@ -196,7 +194,7 @@ struct TableWalk {
 };
 
 bool ReadFileFields(TableWalk& walk, DecodedEntry& entry) {
-  if (!walk.Has(kFileFieldsSize)) {
+  if (!walk.Has(kFileItemFieldsSize)) {
     walk.Fail("file fields");
     return false;
   }
@@ -208,7 +206,7 @@ bool ReadFileFields(TableWalk& walk, DecodedEntry& entry) {
   entry.versionMs = U32(walk.bytes, walk.at + 36);
   entry.versionLs = U32(walk.bytes, walk.at + 40);
   entry.storedSize = U32(walk.bytes, walk.at + 44);
-  walk.at += kFileFieldsSize;
+  walk.at += kFileItemFieldsSize;
   entry.dataOffset = walk.at;
   if (!walk.Has(entry.storedSize)) {
     walk.Fail("file data");
@@ -231,7 +229,7 @@ void ReadEntries(TableWalk& walk, DecodedGroup& group) {
       break;
     }
     entry.flags = walk.bytes[walk.at++];
-    entry.isFolder = (entry.flags & 0x01) == 0;
+    entry.isFolder = (entry.flags & kItemIsFile) == 0;
     if (!entry.isFolder && !ReadFileFields(walk, entry)) break;
     if (entry.depth > openDepth) {
       Note(walk.program, Offset(entry.fileOffset),
@@ -256,7 +254,7 @@ void WalkFileTable(const tlv::Bytes& bytes, DecodedProgram& program) {
   while (at < tableEnd) {
     DecodedGroup group;
     group.fileOffset = at;
-    if (tableEnd - at < kGroupHeaderIntegers) {
+    if (tableEnd - at < kFileGroupHeaderSize) {
       Note(program, Offset(at), "a file group header is cut off by the end of the file table");
       return;
     }
@@ -271,7 +269,7 @@ void WalkFileTable(const tlv::Bytes& bytes, DecodedProgram& program) {
                                     std::to_string(program.settingsOffset) + ")");
       return;
     }
-    TableWalk walk{bytes, program, at + kGroupHeaderIntegers, groupEnd, false, ""};
+    TableWalk walk{bytes, program, at + kFileGroupHeaderSize, groupEnd, false, ""};
     group.component = walk.ReadString("component name");
     group.destination = walk.ReadString("destination folder");
     ReadEntries(walk, group);
@@ -297,7 +295,7 @@ DecodedProgram DecodeSetupProgram(const tlv::Bytes& bytes) {
     for (const DecodedEntry& entry : group.entries) installed += entry.isFolder ? 0 : entry.size;
   }
   if (installed != program.installedSize) {
-    Note(program, Offset(program.packageOffset + 8),
+    Note(program, Offset(program.packageOffset + kInstalledSizeField),
          "the package header gives an installed size of " + std::to_string(program.installedSize) +
              " bytes, but the files add up to " + std::to_string(installed));
   }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/package_numbers.h"
 #include "code_page.h"
 #include "languages.h"
 #include "text_catalogue.h"
@@ -113,8 +114,8 @@ std::string RgbText(std::uint32_t rgb) {
 }
 
 std::string ColourWordText(std::uint32_t word) {
-  if (word & 0x02000000) return "window";
-  if (word & 0x01000000) return "button-face";
+  if (word & kSystemWindowColour) return "window";
+  if (word & kSystemButtonFaceColour) return "button-face";
   return RgbText((word & 0xFF) << 16 | (word & 0xFF00) | (word >> 16 & 0xFF));
 }
 
@@ -127,21 +128,27 @@ void DecodeProduct(PayloadReader& in, RecordBuilder& out) {
   out.Text("title_font", in.String("title font"));
   out.Number("header_colour", ColourWordText(in.Unsigned(4, "header band colour")));
   out.List("look_flags", FlagNames(in.Unsigned(1, "look flags"),
-                                   {{0x01, "welcome_in_header_colour"}, {0x02, "background_title_bar"}}));
+                                   {{kWelcomeBodyInHeaderColourFlag, "welcome_in_header_colour"},
+                                    {kBackgroundTitleBarFlag, "background_title_bar"}}));
   out.Text("previous_install", in.String("previous-install lookup"));
   out.Text("launch", in.String("program 1"));
   out.Text("open_readme", in.String("program 2"));
   out.List("install_flags", FlagNames(in.Unsigned(1, "install flags"),
-                                      {{0x01, "compact"}, {0x02, "choose_program_group"}, {0x04, "choose_desktop"},
-                                       {0x08, "choose_quick_launch"}, {0x10, "restart"}, {0x20, "uninstaller"}}));
-  out.List("extra_flags", FlagNames(in.Unsigned(1, "extra flags"), {{0x01, "hide_web_link"}, {0x02, "verify_checksum"}}));
+                                      {{kCompactDialogsFlag, "compact"},
+                                       {kUserChoosesGroupFlag, "choose_program_group"},
+                                       {kUserChoosesDesktopFlag, "choose_desktop"},
+                                       {kUserChoosesQuickLaunchFlag, "choose_quick_launch"},
+                                       {kRestartAfterInstallFlag, "restart"},
+                                       {kCreateUninstallerFlag, "uninstaller"}}));
+  out.List("extra_flags", FlagNames(in.Unsigned(1, "extra flags"),
+                                    {{kHideWebLinkFlag, "hide_web_link"}, {kVerifyChecksumFlag, "verify_checksum"}}));
 }
 
 void DecodePageSwitches(PayloadReader& in, RecordBuilder& out) {
-  const std::uint8_t* switches = in.Bytes(12, "page switches");
+  const std::uint8_t* switches = in.Bytes(kSwitchedPageCount, "page switches");
   if (switches == nullptr) return;
   std::vector<std::string> enabled;
-  for (int page = 0; page < 12; ++page) {
+  for (int page = 0; page < kSwitchedPageCount; ++page) {
     if (switches[page] == 0) continue;
     const char* name = FindName(WizardPageNames(), page);
     enabled.push_back(name ? name : "page " + std::to_string(page));
@@ -186,13 +193,13 @@ const std::vector<const char*>& ColumnNames(std::int32_t type) {
                                                 "weight", "italic", "underline", "colour", "shadow", "shadow_colour"};
   static const std::vector<const char*> none;
   switch (type) {
-    case 10: return shortcut;
-    case 11: return registry;
-    case 12: return ini;
-    case 13: return run;
-    case 14: return dll;
-    case 15: return association;
-    case 17: return text;
+    case kShortcutRecord: return shortcut;
+    case kRegistryValueRecord: return registry;
+    case kIniEntryRecord: return ini;
+    case kProgramRecord: return run;
+    case kDllCallRecord: return dll;
+    case kAssociationRecord: return association;
+    case kBackgroundTextRecord: return text;
     default: return none;
   }
 }
@@ -200,7 +207,7 @@ const std::vector<const char*>& ColumnNames(std::int32_t type) {
 // Numbers the project file writes as words go back to words.
 std::string ColumnValue(std::int32_t type, const std::string& name, const std::string& column) {
   if (name == "root") return WordOrNumber(RegistryRootNames(), column);
-  if (name == "type" && type == 11) return WordOrNumber(RegistryTypeNames(), column);
+  if (name == "type" && type == kRegistryValueRecord) return WordOrNumber(RegistryTypeNames(), column);
   if (name == "stage") return WordOrNumber(StageNames(), column.empty() ? "11" : column);
   if (name == "show") return WordOrNumber(ShortcutShowNames(), column);
   if (name == "window") return WordOrNumber(RunWindowNames(), column);
@@ -209,7 +216,7 @@ std::string ColumnValue(std::int32_t type, const std::string& name, const std::s
 
 void DecodeColumns(std::int32_t type, PayloadReader& in, RecordBuilder& out) {
   const std::string raw = in.String("column text");
-  const std::vector<std::string> columns = SplitColumnText(raw, type == 17);
+  const std::vector<std::string> columns = SplitColumnText(raw, type == kBackgroundTextRecord);
   const std::vector<const char*>& names = ColumnNames(type);
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string value = DecodeFromCodePage(columns[i], out.codePage);
@@ -252,24 +259,24 @@ void DecodeComponent(PayloadReader& in, RecordBuilder& out) {
 
 void DecodePayload(std::int32_t type, PayloadReader& in, RecordBuilder& out) {
   switch (type) {
-    case 1:
+    case kVariableRecord:
       out.Text("name", in.String("name"));
       out.Text("value", in.String("value"));
       return;
-    case 2: return DecodePageSwitches(in, out);
-    case 3:
-    case 4: return out.Text("text", in.String("text"));
-    case 5: return DecodeLocalizedString(in, out);
-    case 6: return DecodeLanguageList(in, out);
-    case 7:
+    case kPageSwitchesRecord: return DecodePageSwitches(in, out);
+    case kLicenceRecord:
+    case kReadmeRecord: return out.Text("text", in.String("text"));
+    case kLocalizedStringRecord: return DecodeLocalizedString(in, out);
+    case kLanguageListRecord: return DecodeLanguageList(in, out);
+    case kGradientRecord:
       out.Number("first_colour", RgbText(in.Unsigned(4, "first colour")));
       out.Number("second_colour", RgbText(in.Unsigned(4, "second colour")));
       return;
-    case 8: return out.Number("colour", Hex(in.Unsigned(4, "colour"), 8));
-    case 9: return DecodeProduct(in, out);
-    case 16: return DecodeRequirements(in, out);
-    case 18: return DecodeBitmap(in, out);
-    case 19: return DecodeComponent(in, out);
+    case kPaletteColourRecord: return out.Number("colour", Hex(in.Unsigned(4, "colour"), 8));
+    case kProductRecord: return DecodeProduct(in, out);
+    case kRequirementsRecord: return DecodeRequirements(in, out);
+    case kBackgroundBitmapRecord: return DecodeBitmap(in, out);
+    case kComponentRecord: return DecodeComponent(in, out);
     default:
       if (!ColumnNames(type).empty()) return DecodeColumns(type, in, out);
   }
@@ -277,14 +284,16 @@ void DecodePayload(std::int32_t type, PayloadReader& in, RecordBuilder& out) {
 
 // Records whose fields are whole but whose values the setup program refuses.
 std::string WhyIgnored(std::int32_t type, const std::uint8_t* payload, std::uint32_t length) {
-  if (type == 5 && length >= 4) {
+  if (type == kLocalizedStringRecord && length >= 4) {
     const std::uint16_t language = static_cast<std::uint16_t>(payload[0] | payload[1] << 8);
-    if (language >= 98) return "language id " + std::to_string(language) + " is 98 or more";
-    if (FindTextTableByNumber(payload[2]) == nullptr && payload[2] > 12) {
+    if (language >= kPrimaryLanguageCount) {
+      return "language id " + std::to_string(language) + " is " + std::to_string(kPrimaryLanguageCount) + " or more";
+    }
+    if (FindTextTableByNumber(payload[2]) == nullptr && payload[2] > kUninstallPage) {
       return "there is no text table " + std::to_string(payload[2]);
     }
   }
-  if (type == 6 && length < 3) return "it lists no language";
+  if (type == kLanguageListRecord && length < 3) return "it lists no language";
   return "";
 }
 

@@ -2,14 +2,18 @@
 // project file uses for it and, for messages, the values the program fills
 // into its placeholders.
 //
-// Tables 0-12 are wizard pages (index 0 the caption, 1-19 the controls),
-// 96 the general messages, 112 the error prompts and 128 the button
-// captions.
+// The page tables (kLanguagePage to kUninstallPage) hold a wizard page's
+// texts (index 0 the caption, 1-19 the controls); kMessageTable the general
+// messages, kErrorTable the error prompts and kButtonTable the button
+// captions. The entries the setup program looks up by number have names in
+// base/package_numbers.h.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "base/package_numbers.h"
 
 namespace tlvbuild {
 
@@ -35,11 +39,7 @@ const TextTable* FindTextTableByNumber(std::uint8_t number);
 const TextSlot* FindTextSlot(std::uint8_t table, std::string_view name);
 const TextSlot* FindTextSlotByIndex(std::uint8_t table, std::uint8_t index);
 
-// Tables 96 and 112: the program formats these with its values.
+// kMessageTable and kErrorTable: the program formats these with its values.
 bool IsMessageTable(std::uint8_t table);
-
-constexpr std::uint8_t kMessageTable = 96;
-constexpr std::uint8_t kErrorTable = 112;
-constexpr std::uint8_t kButtonTable = 128;
 
 }  // namespace tlvbuild

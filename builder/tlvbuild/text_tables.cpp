@@ -144,7 +144,7 @@ void ApplyOverrides(const Project& project, const LanguageSpec& language, TextsO
 // The uninstall page's texts go with the uninstaller.
 bool IsTableShown(const Project& project, std::uint8_t table) {
   if (table < project.pages.size()) return project.pages[table];
-  if (table == 12) return (project.product.installFlags & tlv::kInstallCreateUninstaller) != 0;
+  if (table == kUninstallPage) return (project.product.installFlags & tlv::kInstallCreateUninstaller) != 0;
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "vocabulary.h"
 
+#include "base/package_numbers.h"
+
 namespace tlvbuild {
 
 std::optional<std::int64_t> FindValue(const Vocabulary& words, std::string_view name) {
@@ -37,8 +39,10 @@ const Vocabulary& ComparisonBasisNames() {
 }
 
 const Vocabulary& RegistryRootNames() {
-  static const Vocabulary words = {{"HKCR", 0}, {"HKCU", 1}, {"HKLM", 2}, {"HKU", 3},
-                                   {"HKPD", 4}, {"HKCC", 5}, {"HKDD", 6}};
+  static const Vocabulary words = {{"HKCR", kRootClassesRoot},     {"HKCU", kRootCurrentUser},
+                                   {"HKLM", kRootLocalMachine},    {"HKU", kRootUsers},
+                                   {"HKPD", kRootPerformanceData}, {"HKCC", kRootCurrentConfig},
+                                   {"HKDD", kRootDynData}};
   return words;
 }
 
@@ -68,9 +72,11 @@ const Vocabulary& AttributeNames() {
 }
 
 const Vocabulary& WizardPageNames() {
-  static const Vocabulary words = {{"language", 0},    {"welcome", 1},   {"licence", 2},
-                                   {"readme", 3},      {"destination", 6}, {"shortcuts", 8},
-                                   {"ready", 9},       {"installing", 10}, {"finish", 11}};
+  static const Vocabulary words = {{"language", kLanguagePage},  {"welcome", kWelcomePage},
+                                   {"licence", kLicencePage},    {"readme", kReadmePage},
+                                   {"destination", kDestinationPage}, {"shortcuts", kStartMenuPage},
+                                   {"ready", kReadyPage},        {"installing", kInstallingPage},
+                                   {"finish", kFinishPage}};
   return words;
 }
 
@@ -84,13 +90,25 @@ const Vocabulary& StageNames() {
 
 const Vocabulary& SettingsRecordNames() {
   static const Vocabulary words = {
-      {"variable", 1},          {"page switches", 2},     {"licence text", 3},
-      {"readme text", 4},       {"localized string", 5},  {"language list", 6},
-      {"background gradient", 7}, {"palette colour", 8},  {"product", 9},
-      {"shortcut", 10},         {"registry value", 11},   {"INI entry", 12},
-      {"program to run", 13},   {"DLL call", 14},         {"file association", 15},
-      {"requirements", 16},     {"background text", 17},  {"background bitmap", 18},
-      {"component", 19}};
+      {"variable", kVariableRecord},
+      {"page switches", kPageSwitchesRecord},
+      {"licence text", kLicenceRecord},
+      {"readme text", kReadmeRecord},
+      {"localized string", kLocalizedStringRecord},
+      {"language list", kLanguageListRecord},
+      {"background gradient", kGradientRecord},
+      {"palette colour", kPaletteColourRecord},
+      {"product", kProductRecord},
+      {"shortcut", kShortcutRecord},
+      {"registry value", kRegistryValueRecord},
+      {"INI entry", kIniEntryRecord},
+      {"program to run", kProgramRecord},
+      {"DLL call", kDllCallRecord},
+      {"file association", kAssociationRecord},
+      {"requirements", kRequirementsRecord},
+      {"background text", kBackgroundTextRecord},
+      {"background bitmap", kBackgroundBitmapRecord},
+      {"component", kComponentRecord}};
   return words;
 }
 

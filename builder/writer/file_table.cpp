@@ -9,8 +9,6 @@ namespace tlv {
 namespace {
 
 constexpr std::uint32_t kU32Max = std::numeric_limits<std::uint32_t>::max();
-constexpr std::uint8_t kEntryIsFile = 0x01;
-constexpr std::uint8_t kEntryIsCompressed = 0x02;
 
 std::string DescribeGroup(std::size_t groupIndex, const FileGroup& group) {
   return "file group " + std::to_string(groupIndex + 1) + " (\"" + group.destination + "\")";
@@ -58,7 +56,7 @@ bool ChooseStoredData(const FileTableEntry& entry, Bytes& compressed, const Byte
   compressedFlag = 0;
   stored = &entry.data;
   if (entry.storeMode == StoreMode::Prepared) {
-    if (entry.preparedIsZlib) compressedFlag = kEntryIsCompressed;
+    if (entry.preparedIsZlib) compressedFlag = kItemIsCompressed;
     return true;
   }
   if (entry.storeMode == StoreMode::Raw) return true;
@@ -69,7 +67,7 @@ bool ChooseStoredData(const FileTableEntry& entry, Bytes& compressed, const Byte
   }
   if (entry.storeMode == StoreMode::Auto && compressed.size() >= entry.data.size()) return true;
   stored = &compressed;
-  compressedFlag = kEntryIsCompressed;
+  compressedFlag = kItemIsCompressed;
   return true;
 }
 
@@ -82,7 +80,7 @@ bool AppendFileFields(Bytes& out, const FileTableEntry& entry, std::string& erro
     error = "compresses to 4 GiB or more";
     return false;
   }
-  AppendU8(out, kEntryIsFile | compressedFlag);
+  AppendU8(out, kItemIsFile | compressedFlag);
   AppendU32(out, entry.attributes);
   AppendU64(out, entry.creationTime);
   AppendU64(out, entry.lastAccessTime);
@@ -100,7 +98,7 @@ bool AppendEntry(Bytes& out, const FileTableEntry& entry, std::string& error) {
   AppendString(out, entry.name);
   AppendU32(out, entry.depth);
   if (entry.kind == EntryKind::Folder) {
-    AppendU8(out, 0);
+    AppendU8(out, 0);  // no flags: a folder
     return true;
   }
   return AppendFileFields(out, entry, error);

@@ -14,29 +14,30 @@
 #include <string>
 #include <vector>
 
+#include "base/package_numbers.h"
 #include "little_endian.h"
 
 namespace tlv {
 
 // The table starts right after the 12-byte package header, so that is the
 // offset of the first group relative to P.
-constexpr std::uint32_t kPackageHeaderSize = 12;
+using ::kPackageHeaderSize;
 
 // What happens to a file that already exists on the target machine.
 // Values outside this list may be cast in for tests of odd packages.
 enum class OverwriteRule : std::uint32_t {
-  Always = 0,
-  IfNewer = 1,
-  IfSameOrNewer = 2,
-  IfOlder = 3,
-  Never = 4,
+  Always = kOverwriteAlways,
+  IfNewer = kOverwriteIfNewer,
+  IfSameOrNewer = kOverwriteIfSameOrNewer,
+  IfOlder = kOverwriteIfOlder,
+  Never = kOverwriteNever,
 };
 
 // What IfNewer, IfSameOrNewer and IfOlder compare.
 enum class ComparisonBasis : std::uint32_t {
-  FileTime = 0,
-  Version = 1,
-  FileTimeAndVersion = 2,
+  FileTime = kCompareFileTime,
+  Version = kCompareVersion,
+  FileTimeAndVersion = kCompareFileTimeAndVersion,
 };
 
 enum class StoreMode {

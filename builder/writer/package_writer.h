@@ -17,18 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "base/package_numbers.h"
 #include "file_table.h"
 #include "little_endian.h"
 #include "zlib_deflate.h"
 
 namespace tlv {
 
-constexpr std::size_t kDosHeaderSize = 64;
+using ::kDosHeaderSize;
 constexpr std::size_t kStubSizeLimit = 65536;  // P is a 16-bit field
-constexpr std::size_t kPackageOffsetField = 18;
-constexpr std::size_t kSettingsReadSizeField = 28;
-constexpr std::size_t kChecksumField = 36;
-constexpr std::size_t kChecksumStart = 40;
+using ::kPackageOffsetField;
+using ::kSettingsReadSizeField;
+using ::kChecksumField;
+using ::kChecksumStart;
 
 struct SetupProgramContents {
   Bytes stub;  // starts with "MZ", 64 to 65535 bytes

@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "base/package_numbers.h"
 #include "little_endian.h"
 #include "zlib_deflate.h"
 
 namespace tlv {
 
 // Bytes before the zlib stream inside the block.
-constexpr std::size_t kSettingsBlockSizeField = 4;
+using ::kSettingsBlockSizeField;
 
 struct SettingsBlockResult {
   std::string error;  // empty on success

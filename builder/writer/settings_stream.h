@@ -22,54 +22,55 @@
 #include <string>
 #include <vector>
 
+#include "base/package_numbers.h"
 #include "little_endian.h"
 
 namespace tlv {
 
 enum class SettingsRecordType : std::int32_t {
-  Variable = 1,
-  PageSwitches = 2,
-  LicenceText = 3,
-  ReadmeText = 4,
-  LocalizedString = 5,
-  LanguageList = 6,
-  BackgroundGradient = 7,
-  PaletteColour = 8,
-  Product = 9,
-  Shortcut = 10,
-  RegistryValue = 11,
-  IniEntry = 12,
-  ProgramToRun = 13,
-  DllCall = 14,
-  FileAssociation = 15,
-  Requirements = 16,
-  BackgroundText = 17,
-  BackgroundBitmap = 18,
-  Component = 19,
+  Variable = kVariableRecord,
+  PageSwitches = kPageSwitchesRecord,
+  LicenceText = kLicenceRecord,
+  ReadmeText = kReadmeRecord,
+  LocalizedString = kLocalizedStringRecord,
+  LanguageList = kLanguageListRecord,
+  BackgroundGradient = kGradientRecord,
+  PaletteColour = kPaletteColourRecord,
+  Product = kProductRecord,
+  Shortcut = kShortcutRecord,
+  RegistryValue = kRegistryValueRecord,
+  IniEntry = kIniEntryRecord,
+  ProgramToRun = kProgramRecord,
+  DllCall = kDllCallRecord,
+  FileAssociation = kAssociationRecord,
+  Requirements = kRequirementsRecord,
+  BackgroundText = kBackgroundTextRecord,
+  BackgroundBitmap = kBackgroundBitmapRecord,
+  Component = kComponentRecord,
 };
 
-constexpr std::int32_t kSettingsStreamEnd = -1;
+constexpr std::int32_t kSettingsStreamEnd = kRecordStreamEnd;
 
 // Colour words (page body, frame and header band colours). Any other value
 // is a COLORREF, 0x00BBGGRR.
-constexpr std::uint32_t kSystemWindowColour = 0x02000000;
-constexpr std::uint32_t kSystemButtonFaceColour = 0x01000000;
+using ::kSystemWindowColour;
+using ::kSystemButtonFaceColour;
 
 // ProductRecord::lookFlags bits.
-constexpr std::uint8_t kLookWelcomeBodyInHeaderColour = 0x01;
-constexpr std::uint8_t kLookBackgroundHasTitleBar = 0x02;
+constexpr std::uint8_t kLookWelcomeBodyInHeaderColour = kWelcomeBodyInHeaderColourFlag;
+constexpr std::uint8_t kLookBackgroundHasTitleBar = kBackgroundTitleBarFlag;
 
 // ProductRecord::installFlags bits.
-constexpr std::uint8_t kInstallCompactDialogs = 0x01;
-constexpr std::uint8_t kInstallUserChoosesProgramGroup = 0x02;
-constexpr std::uint8_t kInstallUserChoosesDesktop = 0x04;
-constexpr std::uint8_t kInstallUserChoosesQuickLaunch = 0x08;
-constexpr std::uint8_t kInstallRestartAfterwards = 0x10;
-constexpr std::uint8_t kInstallCreateUninstaller = 0x20;
+constexpr std::uint8_t kInstallCompactDialogs = kCompactDialogsFlag;
+constexpr std::uint8_t kInstallUserChoosesProgramGroup = kUserChoosesGroupFlag;
+constexpr std::uint8_t kInstallUserChoosesDesktop = kUserChoosesDesktopFlag;
+constexpr std::uint8_t kInstallUserChoosesQuickLaunch = kUserChoosesQuickLaunchFlag;
+constexpr std::uint8_t kInstallRestartAfterwards = kRestartAfterInstallFlag;
+constexpr std::uint8_t kInstallCreateUninstaller = kCreateUninstallerFlag;
 
 // ProductRecord::extraFlags bits.
-constexpr std::uint8_t kExtraHideWebLink = 0x01;
-constexpr std::uint8_t kExtraVerifyChecksum = 0x02;
+constexpr std::uint8_t kExtraHideWebLink = kHideWebLinkFlag;
+constexpr std::uint8_t kExtraVerifyChecksum = kVerifyChecksumFlag;
 
 // The product record (type 9), fields in stream order. Members left at
 // their defaults make the program behave as if the record were absent,
@@ -91,7 +92,7 @@ struct ProductRecord {
 };
 
 // One enabled flag per switchable wizard page, pages 0 to 11.
-using PageSwitches = std::array<bool, 12>;
+using PageSwitches = std::array<bool, kSwitchedPageCount>;
 
 // Minimum versions as the program's keywords; empty strings demand nothing.
 struct Requirements {

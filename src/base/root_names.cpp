@@ -1,9 +1,7 @@
 #include "base/root_names.h"
 
 #include "base/chars.h"
-
-const uint32_t kRootCount = 7;
-const uint32_t kPredefinedKeyBit = 0x80000000;
+#include "base/package_numbers.h"
 
 // Fixed five-byte slots, indexed by root number.
 static const char kRootNames[] = "HKCR\0HKCU\0HKLM\0HKU\0\0HKPD\0HKCC\0HKDD";

@@ -1,4 +1,4 @@
-// Short names of the predefined registry roots: "HKCR" .. "HKDD" for 0x80000000 .. 0x80000006.
+// Short names of the predefined registry roots: "HKCR" .. "HKDD" for kRootClassesRoot .. kRootDynData.
 #pragma once
 
 #include <stdint.h>

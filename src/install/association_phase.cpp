@@ -13,8 +13,6 @@
 #include "package/package_state.h"
 #include "system/registry_value.h"
 
-const uint32_t kClassesRoot = 0x80000000;
-
 // Sets one text value of the key (sub appended to it) under HKEY_CLASSES_ROOT, creating the key.
 static bool WriteClassText(const char* key, const char* sub, const char* name, uint32_t type, const char* text) {
   char* path = ConcatenateTexts(key, sub);
@@ -32,11 +30,7 @@ static bool ClassKeyExists(const char* key) {
 
 // The key is removed with its subkeys by the uninstaller, and by a rollback only when this installation
 // made it: a failed installation must not take away an extension such as .txt that was there before.
-static void LogClassKey(const char* key, bool existed) {
-  char* line = ConcatenateTexts("e,0,", key, ",1");
-  if (line) LogLine(g_log.rollback_log, line, nullptr, !existed, false);
-  FreeMemory(line);
-}
+static void LogClassKey(const char* key, bool existed) { LogWholeKey(kClassesRoot, key, !existed); }
 
 // An empty name or one with a leading backslash would name HKEY_CLASSES_ROOT itself, which the
 // uninstaller would then remove.
@@ -74,7 +68,7 @@ static bool InstallAssociation(void* owner) {
   }
   // This question alone leaves the no-errors flag as it was.
   uint8_t no_errors = g_install.no_errors;
-  bool go_on = AskToContinue(owner, 30, GetColumn(0), nullptr);
+  bool go_on = AskToContinue(owner, kErrorCannotCreateAssociation, GetColumn(0), nullptr);
   g_install.no_errors = no_errors;
   return go_on;
 }

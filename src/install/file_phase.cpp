@@ -48,7 +48,8 @@ static bool AskFolderDenied(void* owner, const char* shown, const char* failing,
     CheckAccess(g_system.thread_token, parent, kFileObject, FILE_ADD_SUBDIRECTORY, &granted);
   }
   bool root = drive_entries && IsDriveRoot(parent);
-  int entry = granted ? (root ? 37 : 36) : (root ? 38 : 35);
+  ErrorEntry entry = granted ? (root ? kErrorDriveDenied : kErrorParentFolderDenied)
+                             : (root ? kErrorNoRightToCreateFolderOnDrive : kErrorNoRightToCreateSubfolder);
   bool yes = AskToContinue(owner, entry, shown, parent);
   FreeMemory(parent);
   return yes;
@@ -62,12 +63,13 @@ static uint32_t CreateOneFolder(void* owner, const char* shown, const char* path
   if (error == ERROR_ACCESS_DENIED && PathExists(path, &exist_error)) error = ERROR_ALREADY_EXISTS;
   // Only folders this installation made are undone; the full path is logged for the uninstaller.
   if (!error || (full && error == ERROR_ALREADY_EXISTS)) {
-    LogLine(g_log.rollback_log, "a", path, true, full);
+    LogLine(g_log.rollback_log, kLogFolder, path, true, full);
     return 0;
   }
   if (error == ERROR_ALREADY_EXISTS) return 0;
-  bool yes = error == ERROR_ACCESS_DENIED ? AskFolderDenied(owner, shown, path, exist_error, true)
-                                          : AskToContinue(owner, 21, path, SystemErrorText(error));
+  bool yes = error == ERROR_ACCESS_DENIED
+                 ? AskFolderDenied(owner, shown, path, exist_error, true)
+                 : AskToContinue(owner, kErrorCannotCreateFolder, path, SystemErrorText(error));
   return yes ? kAnsweredYes : error;
 }
 
@@ -86,7 +88,8 @@ static char* SkipRoot(char* path) {
 
 uint32_t CreateFolderPath(const char* folder, void* owner) {
   if (!IsValidFullPath(folder)) {
-    return AskToContinue(owner, 21, folder, SystemErrorText(ERROR_BAD_PATHNAME)) ? 0 : ERROR_BAD_PATHNAME;
+    bool yes = AskToContinue(owner, kErrorCannotCreateFolder, folder, SystemErrorText(ERROR_BAD_PATHNAME));
+    return yes ? 0 : ERROR_BAD_PATHNAME;
   }
   char* path = DuplicateText(folder, 0);
   if (!path) return ERROR_NOT_ENOUGH_MEMORY;
@@ -136,11 +139,12 @@ static bool InstallFolderItem(FileWalk& walk, const FileTableItem& item, const c
   uint32_t exist_error = 0;
   if (error == ERROR_ACCESS_DENIED && PathExists(path, &exist_error)) error = 0;
   if (error && error != ERROR_ALREADY_EXISTS) {
-    bool yes = error == ERROR_ACCESS_DENIED ? AskFolderDenied(owner, path, path, exist_error, false)
-                                            : AskToContinue(owner, 21, path, SystemErrorText(error));
+    bool yes = error == ERROR_ACCESS_DENIED
+                   ? AskFolderDenied(owner, path, path, exist_error, false)
+                   : AskToContinue(owner, kErrorCannotCreateFolder, path, SystemErrorText(error));
     if (!yes) return false;
   }
-  LogLine(g_log.rollback_log, "a", path, true, true);
+  LogLine(g_log.rollback_log, kLogFolder, path, true, true);
   walk.folders.Set(item.depth + 1, item.name);
   return true;
 }
@@ -152,7 +156,8 @@ static bool IsReplaceAllowed(const FileWalk& walk, const FileTableItem& item, co
   memcpy(&packaged_write_time, item.times + 16, sizeof(FILETIME));
   int time_order = CompareFileTime(&packaged_write_time, &existing_write_time);
   uint32_t existing_version[2] = {0, 0};
-  bool has_version = walk.group->overwrite_mode != 0 && walk.group->overwrite_mode <= 3 &&
+  bool has_version = walk.group->overwrite_mode != kOverwriteAlways &&
+                     walk.group->overwrite_mode <= kOverwriteIfOlder &&
                      GetFileVersion(path, existing_version, false);
   return ShouldReplaceExisting(walk.group->overwrite_mode, walk.group->basis, time_order, has_version,
                                item.version, existing_version);
@@ -174,11 +179,14 @@ static bool AskOpenError(void* owner, uint32_t error, const char* path, bool exi
                   &granted);
     }
     bool yes = true;
-    if (!granted) yes = AskToContinue(owner, existed ? 2 : 8, path, folder);
+    if (!granted) {
+      yes = AskToContinue(owner, existed ? kErrorNoRightToWriteFile : kErrorNoRightToCreateFile, path, folder);
+    }
     FreeMemory(folder);
     if (!granted) return yes;
   }
-  return AskToContinue(owner, existed ? 5 : 11, path, SystemErrorText(error));
+  return AskToContinue(owner, existed ? kErrorCannotOpenFileForWriting : kErrorCannotCreateFile, path,
+                       SystemErrorText(error));
 }
 
 struct OpenedTarget {
@@ -200,7 +208,7 @@ static OpenedTarget OpenTarget(const FileWalk& walk, const char* path, bool exis
       return target;
     }
     if (walk.group->shared) break;
-    const char* question = LookupString(kMessageTable, 6);
+    const char* question = LookupString(kMessageTable, kMessageFileInUseRetry);
     if (!question) question = "%s";
     if (ShowMessage(owner, g_package.setup_caption, question, path, kBoxYesNo | MB_ICONEXCLAMATION) != IDYES) {
       break;
@@ -213,7 +221,7 @@ static OpenedTarget OpenTarget(const FileWalk& walk, const char* path, bool exis
   if (target.temp_path) DeleteFileA(target.temp_path);
   FreeMemory(target.temp_path);
   target.temp_path = nullptr;
-  target.skip = AskToContinue(owner, 13, path, SystemErrorText(error));
+  target.skip = AskToContinue(owner, kErrorCannotCreateTemporaryFile, path, SystemErrorText(error));
   return target;
 }
 
@@ -226,10 +234,10 @@ static bool WriteTarget(void* owner, HANDLE file, const char* path, const uint8_
     if (WriteFile(file, data, size, &written, nullptr) && written == size) return true;
     uint32_t error = written != size && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError();
     if (error != ERROR_HANDLE_DISK_FULL && error != ERROR_DISK_FULL) {
-      *go_on = AskToContinue(owner, 15, path, SystemErrorText(error));
+      *go_on = AskToContinue(owner, kErrorCannotWriteFile, path, SystemErrorText(error));
       return false;
     }
-    const char* question = LookupString(kErrorTable, 14);
+    const char* question = LookupString(kErrorTable, kErrorDiskFull);
     if (!question) question = "%s";
     if (ShowMessage(owner, g_package.setup_caption, question, path, kBoxOkCancel | kIconError) != IDOK) {
       g_install.no_errors = 0;
@@ -253,12 +261,12 @@ static void FinishTarget(const FileWalk& walk, const FileTableItem& item, const 
     g_install.reboot_targets.Append(path);
     g_install.reboot_shared.Append(walk.group->shared ? "1" : "0");
   } else if (walk.group->shared) {
-    LogLine(g_log.rollback_log, "g", path, true, false);
+    LogLine(g_log.rollback_log, kLogSharedFile, path, true, false);
     ChangeSharedCount(path, false);
   } else {
     // A file that was there before stays when the installation is undone; only the uninstaller
     // removes it.
-    LogLine(g_log.rollback_log, "b", path, !existed, false);
+    LogLine(g_log.rollback_log, kLogFile, path, !existed, false);
   }
 }
 
@@ -272,7 +280,9 @@ static bool InstallFileItem(FileWalk& walk, const FileTableItem& item, const cha
   if (existed && !IsReplaceAllowed(walk, item, path, found.ftLastWriteTime)) return true;
   ShowItem(walk.watcher, path);
   // The uninstaller reads fields at commas, so a path with one could not be undone.
-  if (!CanLogField(path)) return AskToContinue(owner, 11, path, SystemErrorText(ERROR_INVALID_NAME));
+  if (!CanLogField(path)) {
+    return AskToContinue(owner, kErrorCannotCreateFile, path, SystemErrorText(ERROR_INVALID_NAME));
+  }
   if (existed && (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
     SetFileAttributesA(path, found.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
   }
@@ -290,7 +300,7 @@ static bool InstallFileItem(FileWalk& walk, const FileTableItem& item, const cha
     data = buffer;
     uint32_t table_size = walk.table_end - kPackageHeaderSize;
     if (buffer) InflateBuffer(item.data, item.stored_size, buffer, size, walk.watcher, walk.progress, table_size);
-    else go_on = AskToContinue(owner, 15, path, SystemErrorText(ERROR_NOT_ENOUGH_MEMORY));
+    else go_on = AskToContinue(owner, kErrorCannotWriteFile, path, SystemErrorText(ERROR_NOT_ENOUGH_MEMORY));
   }
   if (data) written = WriteTarget(owner, target.file, path, data, size, &go_on);
   FreeMemory(buffer);

@@ -13,15 +13,15 @@ static const uint8_t* SkipText(const uint8_t* text, const uint8_t* limit) {
 bool ReadFileGroupHeader(const uint8_t* package, const uint8_t* group, uint32_t table_end,
                          FileGroupHeader* header) {
   const uint8_t* limit = package + table_end;
-  if (group >= limit || (uint32_t)(limit - group) < 20) return false;
+  if (group >= limit || (uint32_t)(limit - group) < kFileGroupHeaderSize) return false;
   header->end = ReadU32(group);
   header->overwrite_mode = ReadU32(group + 4);
   header->basis = ReadU32(group + 8);
   header->shared = ReadU32(group + 12);
   const uint8_t* group_end = package + header->end;
   if (header->end > table_end || group_end <= group) return false;
-  header->component = (const char*)(group + 20);
-  const uint8_t* folder = SkipText(group + 20, group_end);
+  header->component = (const char*)(group + kFileGroupHeaderSize);
+  const uint8_t* folder = SkipText(group + kFileGroupHeaderSize, group_end);
   if (!folder) return false;
   header->base_folder = (const char*)folder;
   header->first_item = SkipText(folder, group_end);
@@ -37,15 +37,14 @@ bool ReadFileTableItem(const uint8_t* item, const uint8_t* group_end, FileTableI
   result->next = fields + 5;
   if (!(result->flags & kItemIsFile)) return true;
   const uint8_t* file = fields + 5;
-  const uint32_t kFileFieldsSize = 4 + 24 + 4 + 4 + 8 + 4;
-  if ((uint32_t)(group_end - file) < kFileFieldsSize) return false;
+  if ((uint32_t)(group_end - file) < kFileItemFieldsSize) return false;
   result->attributes = ReadU32(file);
   result->times = file + 4;
   result->uncompressed_size = ReadU32(file + 32);
   result->version[0] = ReadU32(file + 36);
   result->version[1] = ReadU32(file + 40);
   result->stored_size = ReadU32(file + 44);
-  result->data = file + kFileFieldsSize;
+  result->data = file + kFileItemFieldsSize;
   if ((uint32_t)(group_end - result->data) < result->stored_size) return false;
   result->next = result->data + result->stored_size;
   return true;
@@ -69,20 +68,20 @@ static int CompareVersions(const uint32_t a[2], const uint32_t b[2]) {
 
 // Whether order (-1, 0, 1: packaged against existing) favours the packaged file under the mode.
 static bool PassesModeTest(uint32_t overwrite_mode, int order) {
-  if (overwrite_mode == 1) return order > 0;
-  if (overwrite_mode == 2) return order >= 0;
+  if (overwrite_mode == kOverwriteIfNewer) return order > 0;
+  if (overwrite_mode == kOverwriteIfSameOrNewer) return order >= 0;
   return order < 0;
 }
 
 bool ShouldReplaceExisting(uint32_t overwrite_mode, uint32_t basis, int time_order, bool has_version,
                            const uint32_t packaged[2], const uint32_t existing[2]) {
-  if (overwrite_mode == 0) return true;
+  if (overwrite_mode == kOverwriteAlways) return true;
   // Modes the format does not define keep the user's file, the choice that loses nothing.
-  if (overwrite_mode > 3) return false;
+  if (overwrite_mode > kOverwriteIfOlder) return false;
   bool time_test = PassesModeTest(overwrite_mode, time_order);
   bool version_test = has_version && PassesModeTest(overwrite_mode, CompareVersions(packaged, existing));
-  if (basis == 0) return time_test;
-  if (basis == 1) return !has_version || version_test;
-  if (basis == 2) return has_version ? time_test && version_test : time_test;
+  if (basis == kCompareFileTime) return time_test;
+  if (basis == kCompareVersion) return !has_version || version_test;
+  if (basis == kCompareFileTimeAndVersion) return has_version ? time_test && version_test : time_test;
   return true;
 }

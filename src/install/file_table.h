@@ -4,23 +4,22 @@
 
 #include <stdint.h>
 
+#include "base/package_numbers.h"
+
 struct FileGroupHeader {
   uint32_t end;             // offset of the next group, relative to the package start
-  uint32_t overwrite_mode;  // 0 always, 1 if newer, 2 if newer or same, 3 if older, 4 never
-  uint32_t basis;           // 0 file time, 1 version, 2 version and time; other: no comparison
+  uint32_t overwrite_mode;  // kOverwriteAlways .. kOverwriteNever
+  uint32_t basis;           // kCompareFileTime .. kCompareFileTimeAndVersion; other: no comparison
   uint32_t shared;
   const char* component;
   const char* base_folder;
   const uint8_t* first_item;
 };
 
-const uint8_t kItemIsFile = 0x01;
-const uint8_t kItemIsCompressed = 0x02;
-
 struct FileTableItem {
   const char* name;
   int32_t depth;
-  uint8_t flags;
+  uint8_t flags;  // kItemIsFile, kItemIsCompressed
   // File items only.
   uint32_t attributes;
   const uint8_t* times;  // creation, last access, last write: three FILETIMEs

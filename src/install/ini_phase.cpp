@@ -31,12 +31,12 @@ static bool PrepareIniFile(void* owner, const char* file, bool* skip) {
     // The uninstaller reads fields at commas, so a path with one could not be undone.
     if (!CanLogField(path)) {
       *skip = true;
-      go_on = AskToContinue(owner, 11, path, SystemErrorText(ERROR_INVALID_NAME));
+      go_on = AskToContinue(owner, kErrorCannotCreateFile, path, SystemErrorText(ERROR_INVALID_NAME));
     } else {
       char* folder = has_folder ? ParentFolder(path) : nullptr;
       go_on = !folder || CreateFolderPath(folder, owner) == 0;
       FreeMemory(folder);
-      if (go_on) LogLine(g_log.rollback_log, "b", path, true, false);
+      if (go_on) LogLine(g_log.rollback_log, kLogFile, path, true, false);
     }
   }
   FreeMemory(path);

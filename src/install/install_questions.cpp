@@ -6,7 +6,7 @@
 #include "package/string_tables.h"
 #include "system/message_box.h"
 
-bool AskToContinue(void* owner, int entry, const char* first, const char* second, const char* third) {
+bool AskToContinue(void* owner, ErrorEntry entry, const char* first, const char* second, const char* third) {
   g_install.no_errors = 0;
   const char* format = LookupString(kErrorTable, entry);
   // A package without the entry still shows what failed rather than an empty question.
@@ -16,7 +16,7 @@ bool AskToContinue(void* owner, int entry, const char* first, const char* second
   return answer == IDYES;
 }
 
-bool AskToContinue(void* owner, int entry, const char* first, const char* second) {
+bool AskToContinue(void* owner, ErrorEntry entry, const char* first, const char* second) {
   return AskToContinue(owner, entry, first, second, nullptr);
 }
 

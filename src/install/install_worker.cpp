@@ -5,6 +5,7 @@
 #include "base/chars.h"
 #include "base/file_io.h"
 #include "base/memory.h"
+#include "base/package_numbers.h"
 #include "base/path.h"
 #include "base/process_state.h"
 #include "base/text.h"
@@ -27,7 +28,6 @@
 #include "system/shared_count.h"
 #include "system/worker_control.h"
 
-const int kInstallingPage = 10;
 const char kUninstallKeyBase[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 struct WorkerPaths {
@@ -43,7 +43,7 @@ struct ProgramView {
 };
 
 // The item line is cleared with every new phase: it names what the last phase was doing.
-static void ShowInstallPhase(WorkerWatcher* watcher, int entry) {
+static void ShowInstallPhase(WorkerWatcher* watcher, InstallingPageEntry entry) {
   ShowItem(watcher, "");
   ShowPhase(watcher, LookupString(kInstallingPage, entry));
 }
@@ -103,7 +103,7 @@ static void SettleRestartFlags() {
   g_package.launch_after_install[1] = 0;
 }
 
-static void LogExpandedLines(const char* kind, const StringList& list) {
+static void LogExpandedLines(char kind, const StringList& list) {
   for (int i = 0; i < list.Count(); ++i) {
     char* text = ExpandVariables(list.Get(i));
     if (text) LogLine(g_log.rollback_log, kind, text, false, false);
@@ -114,16 +114,14 @@ static void LogExpandedLines(const char* kind, const StringList& list) {
 // The Add/Remove Programs entry. Its errors are not reported: the product works without it.
 static void RegisterUninstaller(const char* uninstaller) {
   char* key = ConcatenateTexts(kUninstallKeyBase, g_package.short_product_name);
-  char* line = ConcatenateTexts("2,", key, ",1");
   const char* name = g_package.full_product_name ? g_package.full_product_name : "";
   if (key) {
-    WriteRegistryValue(0x80000002, key, "DisplayName", REG_SZ, name, (uint32_t)TextLength(name) + 1);
-    WriteRegistryValue(0x80000002, key, "UninstallString", REG_SZ, uninstaller,
+    WriteRegistryValue(kLocalMachine, key, "DisplayName", REG_SZ, name, (uint32_t)TextLength(name) + 1);
+    WriteRegistryValue(kLocalMachine, key, "UninstallString", REG_SZ, uninstaller,
                        (uint32_t)TextLength(uninstaller) + 1);
   }
-  if (line) LogLine(g_log.rollback_log, "e", line, false, false);
+  LogWholeKey(kLocalMachine, key, false);
   FreeMemory(key);
-  FreeMemory(line);
 }
 
 static bool HasUninstaller() { return (g_package.install_flags & kCreateUninstallerFlag) != 0; }
@@ -141,23 +139,25 @@ static bool CreateInstallFolder(WorkerWatcher* watcher, const char* uninstaller)
 static bool RunLaterPhases(WorkerWatcher* watcher, const WorkerPaths& paths) {
   if (HasUninstaller()) {
     if (!CreateInstallFolder(watcher, paths.uninstaller)) return false;
-    LogLine(g_log.rollback_log, "b", paths.uninstaller, !PathExists(paths.uninstaller, nullptr), false);
-    LogLine(g_log.rollback_log, "b", paths.final_log, !PathExists(paths.final_log, nullptr), false);
+    LogLine(g_log.rollback_log, kLogFile, paths.uninstaller, !PathExists(paths.uninstaller, nullptr), false);
+    LogLine(g_log.rollback_log, kLogFile, paths.final_log, !PathExists(paths.final_log, nullptr), false);
   }
   SettleRestartFlags();
-  if (g_package.shortcuts.Count()) ShowInstallPhase(watcher, 5);
+  if (g_package.shortcuts.Count()) ShowInstallPhase(watcher, kPhaseCreatingShortcuts);
   if (!InstallShortcuts(watcher)) return false;
-  if (g_package.registry_values.Count() || HasUninstaller()) ShowInstallPhase(watcher, 6);
+  if (g_package.registry_values.Count() || HasUninstaller()) {
+    ShowInstallPhase(watcher, kPhaseCreatingRegistryEntries);
+  }
   if (!InstallRegistryValues(watcher)) return false;
-  if (g_package.ini_entries.Count()) ShowInstallPhase(watcher, 7);
+  if (g_package.ini_entries.Count()) ShowInstallPhase(watcher, kPhaseModifyingIniFiles);
   if (!InstallIniEntries(watcher)) return false;
-  if (g_package.associations.Count()) ShowInstallPhase(watcher, 8);
+  if (g_package.associations.Count()) ShowInstallPhase(watcher, kPhaseCreatingAssociations);
   if (!InstallAssociations(watcher)) return false;
-  ShowInstallPhase(watcher, 13);
+  ShowInstallPhase(watcher, kPhaseFinishing);
   if (IsWorkerCancelled()) return false;
   SetEvent(g_worker.install_done_event);
-  LogExpandedLines("d", g_package.uninstall_programs);
-  LogExpandedLines("f", g_package.uninstall_dll_calls);
+  LogExpandedLines(kLogUninstallProgram, g_package.uninstall_programs);
+  LogExpandedLines(kLogUninstallDllCall, g_package.uninstall_dll_calls);
   if (HasUninstaller()) RegisterUninstaller(paths.uninstaller);
   return true;
 }
@@ -173,7 +173,7 @@ static bool RunPhases(WorkerWatcher* watcher, const WorkerPaths& paths) {
   }
   if (go_on && HasUninstaller() && !CopyUninstallerStub(view, package_offset, paths.uninstaller_copy)) {
     const char* copy = paths.uninstaller_copy ? paths.uninstaller_copy : g_process.temp_folder;
-    go_on = AskToContinue(QuestionOwner(watcher), 11, copy, SystemErrorText(GetLastError()));
+    go_on = AskToContinue(QuestionOwner(watcher), kErrorCannotCreateFile, copy, SystemErrorText(GetLastError()));
     // Going on installs the product without an uninstaller rather than with a broken one.
     g_package.install_flags &= (uint8_t)~kCreateUninstallerFlag;
   }

@@ -6,6 +6,7 @@
 
 #include "base/columns.h"
 #include "base/memory.h"
+#include "base/package_numbers.h"
 #include "base/path.h"
 #include "base/root_names.h"
 #include "base/text.h"
@@ -27,13 +28,18 @@ bool InstallEachRecord(const StringList& records, WorkerWatcher* watcher, bool (
   return true;
 }
 
+// The first field of a registry key line: the root number and its comma. Returns its length.
+static int FormatRootField(char* field, uint32_t root) { return wsprintfA(field, "%u,", root & ~kPredefinedKeyBit); }
+
 uint32_t CreateKeyPath(uint32_t root, const char* key_path, uint32_t access, void** key) {
   *key = nullptr;
-  char* path = DuplicateText(key_path, 0);
-  if (!path) return ERROR_NOT_ENOUGH_MEMORY;
+  char root_field[16];
+  int root_length = FormatRootField(root_field, root);
+  // The fields of the key lines: the root, then the path, which the walk below cuts at each key.
+  char* fields = ConcatenateTexts(root_field, key_path);
+  if (!fields) return ERROR_NOT_ENOUGH_MEMORY;
+  char* path = fields + root_length;
   StripTrailingSeparator(path);
-  char prefix[16];
-  wsprintfA(prefix, "e,%u", root & 0x7FFFFFFF);
   // The root itself is no key of the package's, and a path with a comma could not be undone.
   LONG error = ERROR_INVALID_NAME;
   bool usable = *path && CanLogField(path);
@@ -47,7 +53,7 @@ uint32_t CreateKeyPath(uint32_t root, const char* key_path, uint32_t access, voi
     error = RegCreateKeyExA((HKEY)(UINT_PTR)root, path, 0, (LPSTR) "", REG_OPTION_NON_VOLATILE,
                             kept ? KEY_QUERY_VALUE : access, nullptr, &opened, &disposition);
     bool created = disposition == REG_CREATED_NEW_KEY;
-    if (!error && (created || !kept)) LogLine(g_log.rollback_log, prefix, path, created, false);
+    if (!error && (created || !kept)) LogLine(g_log.rollback_log, kLogRegistryKey, fields, created, false);
     if (!kept) {
       if (!error) *key = opened;
       break;
@@ -55,18 +61,28 @@ uint32_t CreateKeyPath(uint32_t root, const char* key_path, uint32_t access, voi
     if (!error) RegCloseKey(opened);
     *c = kept;
   }
-  FreeMemory(path);
+  FreeMemory(fields);
   return (uint32_t)error;
 }
 
-// Asks entry 24 (the key) or 25 (the value) about the key shown as "HKxx\path". True when the user
-// chose to continue.
-static bool AskRegistryError(void* owner, int entry, uint32_t root, const char* key_path, const char* value_name,
-                             uint32_t error) {
+void LogWholeKey(uint32_t root, const char* key_path, bool write) {
+  char root_field[16];
+  FormatRootField(root_field, root);
+  // The last field has the uninstaller remove the key with its subkeys.
+  char* fields = ConcatenateTexts(root_field, key_path, ",1");
+  if (fields) LogLine(g_log.rollback_log, kLogRegistryKey, fields, write, false);
+  FreeMemory(fields);
+}
+
+// Asks about the key (kErrorCannotCreateKey) or the value (kErrorCannotCreateValue) of the key shown as
+// "HKxx\path". True when the user chose to continue.
+static bool AskRegistryError(void* owner, ErrorEntry entry, uint32_t root, const char* key_path,
+                             const char* value_name, uint32_t error) {
   char* shown_key = ConcatenateTexts(RootName(root), "\\", key_path);
   const char* shown = shown_key ? shown_key : key_path;
   const char* text = SystemErrorText(error);
-  bool go_on = entry == 24 ? AskToContinue(owner, 24, shown, text) : AskToContinue(owner, 25, value_name, shown, text);
+  bool go_on = entry == kErrorCannotCreateKey ? AskToContinue(owner, entry, shown, text)
+                                              : AskToContinue(owner, entry, value_name, shown, text);
   FreeMemory(shown_key);
   return go_on;
 }
@@ -81,7 +97,7 @@ static uint32_t SetLoggedValue(HKEY key, const char* key_path, const char* value
   FreeMemory(data);
   if (error) return error;
   char* line = ConcatenateTexts(GetColumn(0), ",", key_path, ",", value_name);
-  if (line) LogLine(g_log.rollback_log, "c", line, !existed, false);
+  if (line) LogLine(g_log.rollback_log, kLogRegistryValue, line, !existed, false);
   FreeMemory(line);
   return 0;
 }
@@ -89,18 +105,18 @@ static uint32_t SetLoggedValue(HKEY key, const char* key_path, const char* value
 static bool InstallRegistryValue(void* owner) {
   uint32_t type = ReadRegistryType(GetColumn(3));
   if (!type) return true;
-  uint32_t root = 0x80000000 | (uint32_t)GetColumnNumber(0);
+  uint32_t root = kPredefinedKeyBit | (uint32_t)GetColumnNumber(0);
   const char* key_path = GetColumn(1);
   if (*key_path == '\\') ++key_path;
   const char* value_name = GetColumn(2);
-  int entry = 25;
+  ErrorEntry entry = kErrorCannotCreateValue;
   void* key;
   uint32_t error;
   // The uninstaller reads fields at commas, so a value name with one could not be undone.
   if (!CanLogField(value_name)) {
     error = ERROR_INVALID_NAME;
   } else if ((error = CreateKeyPath(root, key_path, KEY_QUERY_VALUE | KEY_SET_VALUE, &key))) {
-    entry = 24;
+    entry = kErrorCannotCreateKey;
   } else {
     error = SetLoggedValue((HKEY)key, key_path, value_name, type);
     RegCloseKey((HKEY)key);

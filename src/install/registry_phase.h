@@ -15,7 +15,11 @@ bool InstallRegistryValues(WorkerWatcher* watcher);
 bool InstallEachRecord(const StringList& records, WorkerWatcher* watcher, bool (*install_record)(void* owner));
 
 // Creates every missing key of the path under root (a predefined key) and logs the ones it created as
-// "e" lines; the full path is always logged, for the uninstaller. *key receives the full key, opened with
-// access, when the result is 0; otherwise the result is the system error code. A path that names the
-// root itself or cannot be logged is refused.
+// kLogRegistryKey lines; the full path is always logged, for the uninstaller. *key receives the full key,
+// opened with access, when the result is 0; otherwise the result is the system error code. A path that
+// names the root itself or cannot be logged is refused.
 uint32_t CreateKeyPath(uint32_t root, const char* key_path, uint32_t access, void** key);
+
+// Logs the key under root (a predefined key) for removal with all its subkeys and values: by the
+// uninstaller always, by a rollback only when write is set.
+void LogWholeKey(uint32_t root, const char* key_path, bool write);

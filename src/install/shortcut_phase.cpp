@@ -56,7 +56,9 @@ static bool CreateLinkFolder(WorkerWatcher* watcher, const char* link) {
 static bool CreateLinkOfColumns(WorkerWatcher* watcher) {
   const char* link = GetColumn(kLinkColumn);
   // The uninstaller reads fields at commas, so a path with one could not be undone.
-  if (!CanLogField(link)) return AskToContinue(QuestionOwner(watcher), 11, link, SystemErrorText(kInvalidNameError));
+  if (!CanLogField(link)) {
+    return AskToContinue(QuestionOwner(watcher), kErrorCannotCreateFile, link, SystemErrorText(kInvalidNameError));
+  }
   bool existed = PathExists(link, nullptr);
   ShowItem(watcher, link);
   if (!CreateLinkFolder(watcher, link)) return false;
@@ -70,14 +72,14 @@ static bool CreateLinkOfColumns(WorkerWatcher* watcher) {
                                 GetColumnNumber(kShowCommandColumn, kShowNormal),
                                 (uint32_t)GetColumnNumber(kHotKeyColumn));
   FreeMemory(working_folder);
-  if (!created) return AskToContinue(QuestionOwner(watcher), 27, link, nullptr);
+  if (!created) return AskToContinue(QuestionOwner(watcher), kErrorCannotCreateShortcut, link, nullptr);
   if (GetColumnNumber(kSharedColumn)) {
-    LogLine(g_log.rollback_log, "g", link, true, false);
+    LogLine(g_log.rollback_log, kLogSharedFile, link, true, false);
     ChangeSharedCount(link, false);
   } else {
     // A link that was there before stays when the installation is undone; only the uninstaller
     // removes it.
-    LogLine(g_log.rollback_log, "h", link, !existed, false);
+    LogLine(g_log.rollback_log, kLogShortcut, link, !existed, false);
   }
   return true;
 }
@@ -96,7 +98,7 @@ bool InstallShortcuts(WorkerWatcher* watcher) {
     if (!record || !IsShortcutChosen(record)) continue;
     char* expanded = ExpandRecord(record);
     if (!expanded) {
-      go_on = AskToContinue(QuestionOwner(watcher), 27, record, nullptr);
+      go_on = AskToContinue(QuestionOwner(watcher), kErrorCannotCreateShortcut, record, nullptr);
       continue;
     }
     SplitColumns(expanded, false);

@@ -56,14 +56,20 @@ static const char* AppendLogLine(const char* line, uint32_t key) {
   return g_log.install_log.Get(index);
 }
 
-const char* RecordLogLine(const char* kind, const char* text, bool exclude_standard_folder) {
-  if (exclude_standard_folder && text && IsStandardFolder(text)) return nullptr;
-  char* line = ConcatenateTexts(kind, text ? "," : nullptr, text, "\n");
+// Adds "first[second]\n" unless an equal line is there already.
+static const char* RecordNewLine(const char* first, const char* second) {
+  char* line = ConcatenateTexts(first, second, "\n");
   if (!line) return nullptr;
   uint32_t key = MakeLineKey(line);
   const char* added = IsLogged(line, key) ? nullptr : AppendLogLine(line, key);
   FreeMemory(line);
   return added;
+}
+
+const char* RecordLogLine(char kind, const char* text, bool exclude_standard_folder) {
+  if (exclude_standard_folder && text && IsStandardFolder(text)) return nullptr;
+  const char prefix[] = {kind, ',', 0};
+  return RecordNewLine(prefix, text);
 }
 
 void ClearInstallLog() {
@@ -82,10 +88,10 @@ static void RecordHeaderName(const char* name) {
 void RecordLogHeader() {
   char look[kLookLineSize];
   FormatLookLine(look);
-  RecordLogLine(kLogBanner, nullptr, false);
+  RecordNewLine(kLogBanner, nullptr);
   RecordHeaderName(g_package.full_product_name);
   RecordHeaderName(g_package.short_product_name);
-  RecordLogLine(look, nullptr, false);
+  RecordNewLine(look, nullptr);
 }
 
 static char* PutText(char* out, const char* text) {

@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include "base/package_numbers.h"
 #include "base/pointer_array.h"
 #include "base/string_list.h"
 
@@ -23,10 +24,11 @@ const int kLookLineSize = 160;
 // reader see another path, key or value name. Callers ask the user before they drop such an item.
 bool CanLogField(const char* text);
 
-// Adds "kind[,text]\n" to the in-memory log unless an equal line (letter case ignored) is there already,
-// or, with exclude_standard_folder, text is one of the system's standard folders. Returns the stored
-// line when it was added, else null.
-const char* RecordLogLine(const char* kind, const char* text, bool exclude_standard_folder);
+// Adds the action line "kind,text\n" (kind one of kLogFolder .. kLogShortcut; text the line's fields) to
+// the in-memory log unless an equal line (letter case ignored) is there already, or, with
+// exclude_standard_folder, text is one of the system's standard folders. Returns the stored line when it
+// was added, else null.
+const char* RecordLogLine(char kind, const char* text, bool exclude_standard_folder);
 
 // Adds the four header lines to the in-memory log: banner, full and short product name, look line.
 void RecordLogHeader();
@@ -44,7 +46,7 @@ void ClearInstallLog();
 // --- Win32 side (install_log_win32.cpp) ---
 
 // RecordLogLine, then, when the line is new and write is set, writes it to the rollback log at once.
-void LogLine(void* rollback_log, const char* kind, const char* text, bool write,
+void LogLine(void* rollback_log, char kind, const char* text, bool write,
              bool exclude_standard_folder);
 
 // New string: a fresh temporary file (created empty) in the temporary folder, prefix "TLV". Null when

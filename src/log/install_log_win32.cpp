@@ -12,7 +12,7 @@ static void WriteLogText(HANDLE file, const char* text) {
   if (file) WriteFile(file, text, (DWORD)TextLength(text), &written, nullptr);
 }
 
-void LogLine(void* rollback_log, const char* kind, const char* text, bool write,
+void LogLine(void* rollback_log, char kind, const char* text, bool write,
              bool exclude_standard_folder) {
   const char* line = RecordLogLine(kind, text, exclude_standard_folder);
   if (line && write) WriteLogText(rollback_log, line);

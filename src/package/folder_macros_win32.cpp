@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "base/memory.h"
+#include "base/package_numbers.h"
 #include "base/path.h"
 #include "base/text.h"
 #include "package/folder_macros.h"
@@ -11,8 +12,6 @@
 #include "system/windows_version.h"
 
 const int kMacroPathSize = 32768;
-const uint32_t kCurrentUser = 0x80000001;
-const uint32_t kLocalMachine = 0x80000002;
 
 static const char* const kShellFoldersKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";

@@ -3,14 +3,7 @@
 
 #include <stdint.h>
 
-// Installer fields in the MS-DOS header (words that the loader ignores).
-const uint32_t kDosHeaderSize = 64;
-const uint32_t kPackageOffsetField = 18;    // u16 P: where the package header starts (= stub length)
-const uint32_t kSettingsReadSizeField = 28; // u32: bytes to read for the compressed settings stream
-const uint32_t kChecksumField = 36;         // u32: Adler-32 of every byte from offset 40 on
-const uint32_t kChecksumStart = 40;
-const uint32_t kPackageHeaderSize = 12;
-const int32_t kRecordStreamEnd = -1;
+#include "base/package_numbers.h"
 
 inline uint16_t ReadU16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
 inline uint32_t ReadU32(const uint8_t* p) {

@@ -36,9 +36,9 @@ const char* CheckPackageLayout(const PackageFields& fields, const uint8_t* packa
                                uint64_t file_size) {
   uint64_t package = fields.package_offset;
   if (package < kDosHeaderSize || package + kPackageHeaderSize > file_size) return kNoPackage;
-  uint32_t settings_offset = ReadU32(package_header + 4);
+  uint32_t settings_offset = ReadU32(package_header + kSettingsOffsetField);
   // The settings block starts with its u32 uncompressed size.
-  if (settings_offset < kPackageHeaderSize || package + settings_offset + 4 > file_size) {
+  if (settings_offset < kPackageHeaderSize || package + settings_offset + kSettingsBlockSizeField > file_size) {
     return kSettingsOutside;
   }
   return nullptr;
@@ -69,13 +69,13 @@ void WalkSettingsRecords(const uint8_t* stream) {
 // Reads and inflates the settings block; the caller checks the stream. False after a message.
 static bool InflateSettingsBlock(void* file, const PackageFields& fields, uint64_t file_size) {
   uint64_t block = (uint64_t)fields.package_offset + g_package.package_header.settings_offset;
-  uint8_t size_field[4] = {};
-  ReadFileAt(file, block, size_field, 4);
+  uint8_t size_field[kSettingsBlockSizeField] = {};
+  ReadFileAt(file, block, size_field, kSettingsBlockSizeField);
   uint32_t uncompressed_size = ReadU32(size_field);
 
   // Builders may store more than the stream's length here (the uncompressed size, say); the read
   // simply stops at the end of the file.
-  uint64_t available = file_size - block - 4;
+  uint64_t available = file_size - block - kSettingsBlockSizeField;
   uint32_t read_size = fields.settings_read_size;
   if (read_size > available) read_size = (uint32_t)available;
 
@@ -91,7 +91,7 @@ static bool InflateSettingsBlock(void* file, const PackageFields& fields, uint64
     ShowStartupError(kNoMemory);
     return false;
   }
-  ReadFileAt(file, block + 4, input, read_size);
+  ReadFileAt(file, block + kSettingsBlockSizeField, input, read_size);
   int produced = InflateBuffer(input, read_size, g_package.settings_buffer, uncompressed_size, nullptr, 0, 0);
   FreeMemory(input);
   g_package.settings_size = produced > 0 ? (uint32_t)produced : 0;

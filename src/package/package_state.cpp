@@ -12,6 +12,6 @@ void SetPackageDefaults() {
   g_package.palette_extra_colour = 0x00C88C00;
   memcpy(g_package.body_font_face, kDefaultFace, sizeof(kDefaultFace));
   memcpy(g_package.title_font_face, kDefaultFace, sizeof(kDefaultFace));
-  g_package.page_body_colour = 0x01000000;
-  g_package.look_flags = 2;
+  g_package.page_body_colour = kSystemButtonFaceColour;
+  g_package.look_flags = kBackgroundTitleBarFlag;
 }

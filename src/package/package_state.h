@@ -5,10 +5,9 @@
 
 #include <stdint.h>
 
+#include "base/package_numbers.h"
 #include "base/pointer_array.h"
 #include "base/string_list.h"
-
-const int kPrimaryLanguageCount = 98;  // primary language ids 0..97
 
 struct PackageHeader {
   uint32_t header_size = {};      // always 12; also where the first file group starts, relative to P
@@ -16,7 +15,7 @@ struct PackageHeader {
   uint32_t total_size = {};       // sum of the uncompressed file sizes
 };
 
-// Pages 0-11 are the install wizard's (10 installing, 11 finish), page 12 the uninstaller's.
+// Pages kLanguagePage to kFinishPage are the install wizard's, kUninstallPage the uninstaller's.
 struct PageRecord {
   uint8_t enabled = {};
   int32_t template_id = {};
@@ -24,8 +23,8 @@ struct PageRecord {
   StringList dll_calls;
 };
 
-// Tables 0-12 hold the pages' texts (0 the caption, 1-19 control texts), then come the messages
-// (96), error prompts (112) and button captions (128); each table has one list per language.
+// The page tables hold the pages' texts (0 the caption, 1-19 control texts), then come the messages,
+// error prompts and button captions; each table has one list per language.
 const int kStringTableCount = 16;
 
 struct PackageState {
@@ -49,7 +48,7 @@ struct PackageState {
   char* requirement_access = {};
   uint8_t requirement_admin = {};  // non-zero: administrator rights on NT-family systems
 
-  PageRecord pages[13] = {};
+  PageRecord pages[kPageCount] = {};
   StringList string_tables[kStringTableCount][kPrimaryLanguageCount];
   StringList variable_names;   // "%Name%", percent signs included; parallel to variable_values
   StringList variable_values;

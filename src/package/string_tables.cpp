@@ -6,9 +6,9 @@
 #include "package/package_state.h"
 #include "package/settings_records.h"
 
-const int kLastPageTable = 12;
+const int kLastPageTable = kUninstallPage;
 
-// Tables 96, 112 and 128 follow the page tables as 13, 14 and 15.
+// The message, error and button tables (96, 112 and 128) follow the page tables as 13, 14 and 15.
 StringList* FindStringTable(int table, int language) {
   if ((unsigned)language >= (unsigned)kPrimaryLanguageCount) return nullptr;
   if (table > kLastPageTable) {

@@ -5,7 +5,7 @@
 // are ignored.
 int SplitArguments(char* text, char** args, int slots);
 
-// Start-up step 7: an upper-case copy of the process command line, cut into the argument table.
+// The start-up step kCommandLineStep: an upper-case copy of the process command line, cut into the argument table.
 void ParseCommandLine(const char* command_line);
 
 // Whether the run was asked to install silently: a first argument that begins with S in any case

@@ -110,23 +110,23 @@ static bool OpenOwnFile() {
   return false;
 }
 
-bool InitStep(int step) {
+bool InitStep(InitStepId step) {
   switch (step) {
-    case 0:
+    case kProcessStep:
       return InitializeProcess();
-    case 2:
+    case kLanguageNamesStep:
       StoreLanguageNames();
       return true;
-    case 3:
+    case kModulePathStep:
       return FindModulePath();
-    case 4:
+    case kModuleFolderStep:
       g_process.module_folder = ParentFolder(g_process.module_path);
       return true;
-    case 5:
+    case kTempFolderStep:
       return FindTempFolder();
-    case 6:
+    case kOwnFileStep:
       return OpenOwnFile();
-    case 7:
+    case kCommandLineStep:
       ParseCommandLine(GetCommandLineA());
       return true;
   }

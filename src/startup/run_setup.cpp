@@ -28,8 +28,10 @@ static void RunUninstallMode() {
 
 // Tells the user which demand of the package this machine does not meet.
 static void ShowRequirementFailure(int failure) {
-  int entry = failure == kAdministratorMissing ? 11 : failure == kNtPlatformMissing ? 12 : 13;
-  const char* release = entry == 13 ? g_missing_release : nullptr;
+  MessageEntry entry = failure == kAdministratorMissing ? kMessageAdministratorNeeded
+                       : failure == kNtPlatformMissing  ? kMessageWindowsNtNeeded
+                                                        : kMessageReleaseMissing;
+  const char* release = entry == kMessageReleaseMissing ? g_missing_release : nullptr;
   const char* text = LookupString(kMessageTable, entry);
   // A package without the message still names what is missing rather than showing nothing.
   if (!text) text = release ? "%s" : "";
@@ -44,23 +46,24 @@ static void RunPageProgramLists(int first, int last) {
 
 static void RestartOrReport(uint32_t style_base) {
   if (RestartComputer(false)) return;
-  const char* text = LookupString(kErrorTable, 29);
+  const char* text = LookupString(kErrorTable, kErrorCannotRestart);
   ShowMessage(nullptr, g_package.setup_caption, text ? text : "", nullptr, style_base | kIconError);
 }
 
 static void RunSilentInstall() {
   HWND owner = GetDesktopWindow();
-  RunPageProgramLists(0, 9);
+  RunPageProgramLists(kLanguagePage, kReadyPage);
   WorkerRun run = {};
   if (StartWorker(InstallWithRollback, &run)) WaitForWorker();
-  RunPageProgramLists(10, 11);
+  RunPageProgramLists(kInstallingPage, kFinishPage);
   if (!IsEventSet(g_worker.install_done_event)) return;
   if (!run.outcome.no_errors) {
-    ShowMessage(owner, g_package.setup_caption, LookupString(kMessageTable, 9), nullptr,
+    ShowMessage(owner, g_package.setup_caption, LookupString(kMessageTable, kMessageCompletedWithErrors), nullptr,
                 kSystemModal | kIconWarning);
   }
   if (!g_install.restart_now) return;
-  const char* question = LookupString(kMessageTable, run.outcome.files_in_use ? 5 : 1);
+  MessageEntry entry = run.outcome.files_in_use ? kMessageFilesInUseRestartQuestion : kMessageRestartQuestion;
+  const char* question = LookupString(kMessageTable, entry);
   if (ShowMessage(owner, g_package.setup_caption, question, nullptr, kSystemModal | kBoxYesNo | kIconQuestion) ==
       IDYES) {
     RestartOrReport(kSystemModal);
@@ -82,10 +85,13 @@ static void RunInstallMode() {
 }
 
 void RunSetup() {
-  if (!InitStep(0)) return;
-  InitStep(2);
-  if (!InitStep(5) || !InitStep(3) || !InitStep(4) || !InitStep(6)) return;
-  InitStep(7);
+  if (!InitStep(kProcessStep)) return;
+  InitStep(kLanguageNamesStep);
+  if (!InitStep(kTempFolderStep) || !InitStep(kModulePathStep) || !InitStep(kModuleFolderStep) ||
+      !InitStep(kOwnFileStep)) {
+    return;
+  }
+  InitStep(kCommandLineStep);
 
   char* log_path = GetLogPath();
   bool uninstall = log_path && IsInstallLog(log_path);

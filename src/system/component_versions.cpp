@@ -1,12 +1,11 @@
 #include "system/component_versions.h"
 
 #include "base/memory.h"
+#include "base/package_numbers.h"
 #include "base/text.h"
 #include "system/file_version.h"
 #include "system/registry_value.h"
 #include "system/version_codes.h"
-
-const uint32_t kLocalMachine = 0x80000002;
 
 static char* ReadMachineText(const char* key_path, const char* value_name) {
   return (char*)ReadRegistryValue(kLocalMachine, key_path, value_name, nullptr);

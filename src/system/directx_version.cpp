@@ -5,6 +5,7 @@
 #include <ddraw.h>
 
 #include "base/memory.h"
+#include "base/package_numbers.h"
 #include "system/com_objects.h"
 #include "system/component_versions.h"
 #include "system/directx_version.h"
@@ -58,7 +59,7 @@ static bool CanCreateDirectDraw7(HMODULE ddraw) {
 
 // 8.1 kept the libraries of 8.0; only its registry record tells them apart.
 static bool IsDirectX81() {
-  char* version = (char*)ReadRegistryValue(0x80000002, "Software\\Microsoft\\DirectX", "Version", nullptr);
+  char* version = (char*)ReadRegistryValue(kLocalMachine, "Software\\Microsoft\\DirectX", "Version", nullptr);
   bool is_81 = version && strlen(version) >= 7 && memcmp(version, "4.08.01", 7) == 0;
   FreeMemory(version);
   return is_81;

@@ -1,5 +1,5 @@
 // Deleting registry values and keys when an installation is undone. Roots are predefined keys
-// (0x80000000 + root number). Results are system error codes: 0 success, 2 not found.
+// (kPredefinedKeyBit | root number). Results are system error codes: 0 success, 2 not found.
 #pragma once
 
 #include <stdint.h>

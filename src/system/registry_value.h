@@ -1,4 +1,4 @@
-// Reading and writing one registry value. Roots are predefined keys (0x80000000 + root number).
+// Reading and writing one registry value. Roots are predefined keys (kPredefinedKeyBit | root number).
 #pragma once
 
 #include <stdint.h>

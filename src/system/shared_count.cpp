@@ -4,10 +4,10 @@
 #include <windows.h>
 
 #include "base/memory.h"
+#include "base/package_numbers.h"
 #include "system/registry_delete.h"
 #include "system/registry_value.h"
 
-const uint32_t kLocalMachine = 0x80000002;
 const char kSharedDllsKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
 // The value's first four bytes; a missing value, or one of another type, counts from what it holds.

@@ -6,6 +6,7 @@
 #include "base/chars.h"
 #include "base/columns.h"
 #include "base/memory.h"
+#include "base/package_numbers.h"
 #include "base/path.h"
 #include "base/process_state.h"
 #include "base/root_names.h"
@@ -53,7 +54,7 @@ static void ReleaseSharedFile(const char* path) {
   if (!ChangeSharedCount(path, true)) DeleteLoggedFile(path);
 }
 
-static uint32_t LoggedRoot() { return 0x80000000u | (uint32_t)GetColumnNumber(0); }
+static uint32_t LoggedRoot() { return kPredefinedKeyBit | (uint32_t)GetColumnNumber(0); }
 
 // A missing value or key is no error: it is what the line asks for.
 static void ReportRegistryError(void* window, uint32_t error, const char* caption, const char* format,
@@ -99,26 +100,26 @@ static void UndoLogLine(const char* line, void* window) {
   // Every action needs its first field; without it a damaged line could name a root or a folder.
   if (!*path) return;
   switch (letter) {
-    case 'a':
+    case kLogFolder:
       RemoveLoggedFolder(path);
       break;
-    case 'b':
-    case 'h':
+    case kLogFile:
+    case kLogShortcut:
       if (!IsRebootTarget(path)) DeleteLoggedFile(path);
       break;
-    case 'c':
+    case kLogRegistryValue:
       DeleteLoggedValue(window);
       break;
-    case 'd':
+    case kLogUninstallProgram:
       LaunchLoggedProgram();
       break;
-    case 'e':
+    case kLogRegistryKey:
       DeleteLoggedKey(window);
       break;
-    case 'f':
+    case kLogUninstallDllCall:
       CallDllFunction(path, GetColumn(1), GetColumn(2), GetColumn(3), false, GetColumn(5), nullptr, nullptr);
       break;
-    case 'g':
+    case kLogSharedFile:
       ReleaseSharedFile(path);
       break;
   }

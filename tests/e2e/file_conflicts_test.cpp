@@ -41,8 +41,8 @@ tlv::SetupProgramContents DemoContents() {
   tlv::SettingsStream settings = ProductSettings("Demo", "Demo 1.0", tlv::kInstallCreateUninstaller);
   settings.AddVariable("%InstallPath%", "C:\\Demo");
   settings.AddVariable("%UninstallerFileName%", "uninst.exe");
-  settings.AddLocalizedString(9, 96, 6, kInUseQuestion);
-  settings.AddLocalizedString(9, 112, 14, kDiskFullQuestion);
+  settings.AddLocalizedString(9, kMessageTable, kMessageFileInUseRetry, kInUseQuestion);
+  settings.AddLocalizedString(9, kErrorTable, kErrorDiskFull, kDiskFullQuestion);
   contents.settingsStream = settings.Finish(tlv::Terminator::Write).bytes;
   tlv::FileGroup main;
   main.destination = "%InstallPath%";

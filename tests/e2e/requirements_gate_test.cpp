@@ -46,9 +46,9 @@ tlv::Bytes MakeSetup(const tlv::Requirements& demands, bool with_messages = true
   tlv::SetupProgramContents contents = ContentsWithStub();
   tlv::SettingsStream settings = ProductSettings("Demo", "Demo 1.0");
   if (with_messages) {
-    settings.AddLocalizedString(9, 96, 11, kNeedsAdministrator);
-    settings.AddLocalizedString(9, 96, 12, kNeedsNt);
-    settings.AddLocalizedString(9, 96, 13, kNeedsRelease);
+    settings.AddLocalizedString(9, kMessageTable, kMessageAdministratorNeeded, kNeedsAdministrator);
+    settings.AddLocalizedString(9, kMessageTable, kMessageWindowsNtNeeded, kNeedsNt);
+    settings.AddLocalizedString(9, kMessageTable, kMessageReleaseMissing, kNeedsRelease);
   }
   settings.AddRequirements(demands);
   contents.settingsStream = settings.Finish().bytes;

@@ -130,11 +130,16 @@ TEST(Rollback, ANoInAnyPhaseLeavesTheMachineAsItWas) {
   };
   for (const FailingPhase& phase : phases) {
     tlv::SettingsStream settings = RealisticSettings();
-    settings.AddLocalizedString(9, 112, 5, "Error opening existing file '%s'  \nfor write access. %sContinue?");
-    settings.AddLocalizedString(9, 112, 21, "Error creating a directory '%s'. \n%sContinue?");
-    settings.AddLocalizedString(9, 112, 27, "Error creating shortcut '%s'.  \nContinue?");
-    settings.AddLocalizedString(9, 112, 24, "Error creating a registry key '%s'.  \n%sContinue?");
-    settings.AddLocalizedString(9, 112, 30, "Error creating the association for '%s'. Continue?");
+    settings.AddLocalizedString(9, kErrorTable, kErrorCannotOpenFileForWriting,
+                                "Error opening existing file '%s'  \nfor write access. %sContinue?");
+    settings.AddLocalizedString(9, kErrorTable, kErrorCannotCreateFolder,
+                                "Error creating a directory '%s'. \n%sContinue?");
+    settings.AddLocalizedString(9, kErrorTable, kErrorCannotCreateShortcut,
+                                "Error creating shortcut '%s'.  \nContinue?");
+    settings.AddLocalizedString(9, kErrorTable, kErrorCannotCreateKey,
+                                "Error creating a registry key '%s'.  \n%sContinue?");
+    settings.AddLocalizedString(9, kErrorTable, kErrorCannotCreateAssociation,
+                                "Error creating the association for '%s'. Continue?");
     phase.make_it_fail(settings, session);
     tlv::SetupProgramResult setup = tlv::WriteSetupProgram(RealisticContents(settings));
     ASSERT_TRUE(setup.ok()) << setup.error;

@@ -34,14 +34,14 @@ class InstallLogTest : public ::testing::Test {
 };
 
 TEST_F(InstallLogTest, LinesAreFormattedAndLoggedOnceWhateverTheLetterCase) {
-  EXPECT_STREQ(RecordLogLine("a", "C:\\Program Files\\Tool", true), "a,C:\\Program Files\\Tool\n");
-  EXPECT_STREQ(RecordLogLine("e,2", "Software\\Tool", false), "e,2,Software\\Tool\n");
-  EXPECT_STREQ(RecordLogLine("e,2,Software\\Tool\\Run,1", nullptr, false), "e,2,Software\\Tool\\Run,1\n");
+  EXPECT_STREQ(RecordLogLine(kLogFolder, "C:\\Program Files\\Tool", true), "a,C:\\Program Files\\Tool\n");
+  EXPECT_STREQ(RecordLogLine(kLogRegistryKey, "2,Software\\Tool", false), "e,2,Software\\Tool\n");
+  EXPECT_STREQ(RecordLogLine(kLogRegistryKey, "2,Software\\Tool\\Run,1", false), "e,2,Software\\Tool\\Run,1\n");
   // The second time, whatever the case, nothing is added: the first logging decided its fate.
-  EXPECT_EQ(RecordLogLine("A", "c:\\program files\\TOOL", true), nullptr);
-  EXPECT_EQ(RecordLogLine("e,2", "SOFTWARE\\tool", false), nullptr);
+  EXPECT_EQ(RecordLogLine('A', "c:\\program files\\TOOL", true), nullptr);
+  EXPECT_EQ(RecordLogLine(kLogRegistryKey, "2,SOFTWARE\\tool", false), nullptr);
   // Another letter with the same path is another change.
-  EXPECT_STREQ(RecordLogLine("b", "C:\\Program Files\\Tool", false), "b,C:\\Program Files\\Tool\n");
+  EXPECT_STREQ(RecordLogLine(kLogFile, "C:\\Program Files\\Tool", false), "b,C:\\Program Files\\Tool\n");
   EXPECT_EQ(LogText(),
             "a,C:\\Program Files\\Tool\n"
             "e,2,Software\\Tool\n"
@@ -50,11 +50,11 @@ TEST_F(InstallLogTest, LinesAreFormattedAndLoggedOnceWhateverTheLetterCase) {
 }
 
 TEST_F(InstallLogTest, StandardFoldersAreNeverLoggedForRemoval) {
-  EXPECT_EQ(RecordLogLine("a", "c:\\program files", true), nullptr);
-  EXPECT_EQ(RecordLogLine("a", "C:\\Users\\Ann\\Desktop", true), nullptr);
+  EXPECT_EQ(RecordLogLine(kLogFolder, "c:\\program files", true), nullptr);
+  EXPECT_EQ(RecordLogLine(kLogFolder, "C:\\Users\\Ann\\Desktop", true), nullptr);
   // Only the folder itself is standard, not what lies inside it; and only folder lines ask.
-  EXPECT_NE(RecordLogLine("a", "C:\\Users\\Ann\\Desktop\\Tool", true), nullptr);
-  EXPECT_NE(RecordLogLine("b", "C:\\Program Files", false), nullptr);
+  EXPECT_NE(RecordLogLine(kLogFolder, "C:\\Users\\Ann\\Desktop\\Tool", true), nullptr);
+  EXPECT_NE(RecordLogLine(kLogFile, "C:\\Program Files", false), nullptr);
   EXPECT_EQ(g_log.install_log.Count(), 2);
 }
 
@@ -62,9 +62,9 @@ TEST_F(InstallLogTest, ManyLinesStayDistinct) {
   char path[32];
   for (int i = 0; i < 2000; ++i) {
     snprintf(path, sizeof(path), "C:\\T\\f%d", i);
-    ASSERT_NE(RecordLogLine("b", path, false), nullptr) << path;
+    ASSERT_NE(RecordLogLine(kLogFile, path, false), nullptr) << path;
   }
-  EXPECT_EQ(RecordLogLine("b", "c:\\t\\F1999", false), nullptr);
+  EXPECT_EQ(RecordLogLine(kLogFile, "c:\\t\\F1999", false), nullptr);
   EXPECT_EQ(g_log.install_log.Count(), 2000);
 }
 

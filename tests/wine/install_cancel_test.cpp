@@ -177,9 +177,9 @@ DWORD WINAPI Watchdog(void* done) {
 class InstallCancel : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(InitStep(0));
-    InitStep(2);
-    ASSERT_TRUE(InitStep(5));
+    ASSERT_TRUE(InitStep(kProcessStep));
+    InitStep(kLanguageNamesStep);
+    ASSERT_TRUE(InitStep(kTempFolderStep));
     WNDCLASSA window_class = {};
     window_class.lpfnWndProc = TestWindowProc;
     window_class.lpszClassName = "TlvCancelTest";

@@ -31,11 +31,11 @@ TEST_F(InstallLogFilesTest, RollbackLogHoldsOnlyWrittenLinesAndFinalLogHoldsAll)
   EXPECT_EQ(rollback.rfind(temp_ + "\\TLV", 0), 0u) << rollback;
 
   void* file = g_log.rollback_log;
-  LogLine(file, "a", "C:\\Tool", true, true);
-  LogLine(file, "b", "C:\\Tool\\old.dll", false, false);  // existed before: kept by a rollback
-  LogLine(file, "b", "C:\\Tool\\new.dll", true, false);
-  LogLine(file, "b", "c:\\tool\\OLD.DLL", true, false);   // already logged: its first fate stands
-  LogLine(file, "e,2,Software\\Tool,1", nullptr, true, false);
+  LogLine(file, kLogFolder, "C:\\Tool", true, true);
+  LogLine(file, kLogFile, "C:\\Tool\\old.dll", false, false);  // existed before: kept by a rollback
+  LogLine(file, kLogFile, "C:\\Tool\\new.dll", true, false);
+  LogLine(file, kLogFile, "c:\\tool\\OLD.DLL", true, false);   // already logged: its first fate stands
+  LogLine(file, kLogRegistryKey, "2,Software\\Tool,1", true, false);
   CloseRollbackLog();
 
   const std::string header =
@@ -58,7 +58,7 @@ TEST_F(InstallLogFilesTest, WithoutARollbackLogLinesStillCollect) {
   std::string missing = temp_ + "\\no such folder";
   g_process.temp_folder = (char*)missing.c_str();
   EXPECT_FALSE(CreateRollbackLog());
-  LogLine(g_log.rollback_log, "b", "C:\\Tool\\a.txt", true, false);
+  LogLine(g_log.rollback_log, kLogFile, "C:\\Tool\\a.txt", true, false);
   EXPECT_EQ(g_log.install_log.Count(), 5);
   EXPECT_FALSE(WriteFinalInstallLog((missing + "\\x.log").c_str()));
 }

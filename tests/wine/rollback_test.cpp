@@ -55,7 +55,7 @@ class RollbackTest : public ::testing::Test {
   void MakeFolder(const std::string& name) { ASSERT_TRUE(CreateDirectoryA(Path(name).c_str(), nullptr)); }
   void MakeFile(const std::string& name) { std::ofstream(Path(name)) << "data"; }
   // As the install phases log: a line that changes nothing new is kept in memory only.
-  void Log(const char* kind, const std::string& text, bool write = true) {
+  void Log(char kind, const std::string& text, bool write = true) {
     LogLine(g_log.rollback_log, kind, text.c_str(), write, false);
   }
   bool IsDone() { return WaitForSingleObject(g_worker.uninstall_done_event, 0) == WAIT_OBJECT_0; }
@@ -79,46 +79,46 @@ TEST_F(RollbackTest, UndoesWhatTheInstallationAddedAndKeepsWhatWasThere) {
 
   ASSERT_TRUE(CreateRollbackLog());
   std::string log_path = g_log.rollback_log_path;
-  Log("a", Path("app"));
+  Log(kLogFolder, Path("app"));
   MakeFolder("app");
-  Log("a", Path("app\\sub"));
+  Log(kLogFolder, Path("app\\sub"));
   MakeFolder("app\\sub");
-  Log("b", Path("app\\one.txt"));
+  Log(kLogFile, Path("app\\one.txt"));
   MakeFile("app\\one.txt");
-  Log("b", Path("app\\sub\\two.txt"));
+  Log(kLogFile, Path("app\\sub\\two.txt"));
   MakeFile("app\\sub\\two.txt");
   SetFileAttributesA(Path("app\\sub\\two.txt").c_str(), FILE_ATTRIBUTE_READONLY);
-  Log("g", Path("app\\shared.dll"));
+  Log(kLogSharedFile, Path("app\\shared.dll"));
   MakeFile("app\\shared.dll");
   ChangeSharedCount(Path("app\\shared.dll").c_str(), false);
-  Log("a", Path("kept"));  // folder lines always reach the rollback log
-  Log("b", Path("kept\\old.dll"), false);
-  Log("b", Path("kept\\new.dll"));
+  Log(kLogFolder, Path("kept"));  // folder lines always reach the rollback log
+  Log(kLogFile, Path("kept\\old.dll"), false);
+  Log(kLogFile, Path("kept\\new.dll"));
   MakeFile("kept\\new.dll");
-  Log("g", Path("kept\\common.dll"));
+  Log(kLogSharedFile, Path("kept\\common.dll"));
   ChangeSharedCount(Path("kept\\common.dll").c_str(), false);
   // A file the installation could not replace, logged before the replacement failed.
-  Log("b", Path("kept\\target.dll"));
+  Log(kLogFile, Path("kept\\target.dll"));
   MakeFile("kept\\target.dll");
   g_install.reboot_targets.Create(4);
   g_install.reboot_targets.Append(Path("KEPT\\TARGET.DLL").c_str());
-  Log("a", Path("data"));
+  Log(kLogFolder, Path("data"));
   MakeFolder("data");
   MakeFile("data\\user.txt");  // the user's own, made while installing
-  Log("a", Path("links"));
+  Log(kLogFolder, Path("links"));
   MakeFolder("links");
-  Log("h", Path("links\\tool.lnk"));
+  Log(kLogShortcut, Path("links\\tool.lnk"));
   MakeFile("links\\tool.lnk");
-  Log("e,1", "Software\\TlvRollback");
-  Log("e,1", "Software\\TlvRollback\\Tool");
-  Log("c", "1,Software\\TlvRollback\\Tool,Path");
+  Log(kLogRegistryKey, "1,Software\\TlvRollback");
+  Log(kLogRegistryKey, "1,Software\\TlvRollback\\Tool");
+  Log(kLogRegistryValue, "1,Software\\TlvRollback\\Tool,Path");
   SetValue("Software\\TlvRollback\\Tool", "Path");
-  Log("e,1", "Software\\TlvKept", false);
-  Log("c", "1,Software\\TlvKept,Old", false);
-  Log("e,1", "Software\\Classes\\.tlvx,1");  // recursive, as associations log
+  Log(kLogRegistryKey, "1,Software\\TlvKept", false);
+  Log(kLogRegistryValue, "1,Software\\TlvKept,Old", false);
+  Log(kLogRegistryKey, "1,Software\\Classes\\.tlvx,1");  // recursive, as associations log
   SetValue("Software\\Classes\\.tlvx\\shell\\open\\command", nullptr);
-  Log("d", ProgramFolder() + "\\launch_helper.exe," + output + " 0," + root_ + ",1");
-  Log("f", ProgramFolder() + "\\tlvcomponent.dll,CdeclTwo,4,2");
+  Log(kLogUninstallProgram, ProgramFolder() + "\\launch_helper.exe," + output + " 0," + root_ + ",1");
+  Log(kLogUninstallDllCall, ProgramFolder() + "\\tlvcomponent.dll,CdeclTwo,4,2");
 
   RollBackInstallation();
 
@@ -146,9 +146,9 @@ TEST_F(RollbackTest, UndoesWhatTheInstallationAddedAndKeepsWhatWasThere) {
 TEST_F(RollbackTest, FileInUseIsDeletedAtTheNextRestart) {
   ClearPendingOperations();
   ASSERT_TRUE(CreateRollbackLog());
-  Log("a", Path("app"));
+  Log(kLogFolder, Path("app"));
   MakeFolder("app");
-  Log("b", Path("app\\busy.dll"));
+  Log(kLogFile, Path("app\\busy.dll"));
   MakeFile("app\\busy.dll");
   HANDLE held = CreateFileA(Path("app\\busy.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, 0, nullptr);
@@ -172,10 +172,10 @@ TEST_F(RollbackTest, RegistryErrorsAreShownAndTheWalkGoesOn) {
   BoxAnswerer value_boxes("Deleting Registry Value");
   BoxAnswerer key_boxes("Deleting Registry Key");
   ASSERT_TRUE(CreateRollbackLog());
-  Log("b", Path("one.txt"));
+  Log(kLogFile, Path("one.txt"));
   MakeFile("one.txt");
-  Log("e,9", "Software\\TlvBad");  // no such root
-  Log("c", "9,Software\\TlvBad,Name");
+  Log(kLogRegistryKey, "9,Software\\TlvBad");  // no such root
+  Log(kLogRegistryValue, "9,Software\\TlvBad,Name");
 
   RollBackInstallation();
 
