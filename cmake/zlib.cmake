@@ -24,5 +24,4 @@ target_compile_definitions(tlv_zlib PUBLIC Z_SOLO NO_GZIP)
 # install worker starts, so the tables exist before a second thread could inflate.
 target_compile_definitions(tlv_zlib PRIVATE BUILDFIXED)
 target_include_directories(tlv_zlib SYSTEM PUBLIC ${TLV_ZLIB_DIR})
-target_compile_options(tlv_zlib PRIVATE
-  -Os -march=i486 -fno-asynchronous-unwind-tables -ffunction-sections -fno-ident -w)
+target_compile_options(tlv_zlib PRIVATE ${TLV_STUB_CODE_FLAGS} -w)
