@@ -12,9 +12,50 @@ if(NOT EXISTS ${TLV_ZLIB_DIR}/inflate.c)
   endif()
 endif()
 
+# The stub's own copies of inflate.c and inffast.c, derived here from the unpacked sources (which stay as
+# they are: the Windows build's full zlib compiles them too). Two changes, neither touching what inflate
+# returns or how it decodes:
+# - the fixed tables' first-use flag starts at zero instead of one, so zlib has no initialised data and
+#   the stub no .data section (a 512-byte file block for a 4-byte flag);
+# - the error messages are not set (about 600 bytes of text): the stub tells a damaged package by the
+#   return code and never reads strm->msg, which stays null.
+# A zlib release whose text no longer matches stops the configure instead of quietly growing the stub.
+set(TLV_ZLIB_STUB_DIR ${CMAKE_BINARY_DIR}/zlib-stub)
+set(TLV_ZLIB_MESSAGE "strm->msg = \\(char \\*\\)\"[^\"]*\";")
+
+function(tlv_replace_in_zlib text_var name from to)
+  string(FIND "${${text_var}}" "${from}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "zlib's ${name} lacks '${from}', which the stub's copy changes")
+  endif()
+  string(REPLACE "${from}" "${to}" changed "${${text_var}}")
+  set(${text_var} "${changed}" PARENT_SCOPE)
+endfunction()
+
+function(tlv_derive_zlib_source name)
+  set(source ${TLV_ZLIB_DIR}/${name})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} text)
+  string(REGEX MATCHALL "${TLV_ZLIB_MESSAGE}" messages "${text}")
+  if(NOT messages)
+    message(FATAL_ERROR "zlib's ${name} sets no error message the way the stub's copy expects")
+  endif()
+  string(REGEX REPLACE "${TLV_ZLIB_MESSAGE}" "" text "${text}")
+  if(name STREQUAL "inflate.c")
+    tlv_replace_in_zlib(text ${name} "static int virgin = 1;" "static int built;")
+    tlv_replace_in_zlib(text ${name} "if (virgin) {" "if (!built) {")
+    tlv_replace_in_zlib(text ${name} "virgin = 0;" "built = 1;")
+  endif()
+  # Written only when it changes, so that a new configure does not rebuild zlib.
+  file(WRITE ${TLV_ZLIB_STUB_DIR}/${name}.new "${text}")
+  configure_file(${TLV_ZLIB_STUB_DIR}/${name}.new ${TLV_ZLIB_STUB_DIR}/${name} COPYONLY)
+endfunction()
+tlv_derive_zlib_source(inflate.c)
+tlv_derive_zlib_source(inffast.c)
+
 add_library(tlv_zlib STATIC
-  ${TLV_ZLIB_DIR}/inflate.c
-  ${TLV_ZLIB_DIR}/inffast.c
+  ${TLV_ZLIB_STUB_DIR}/inflate.c
+  ${TLV_ZLIB_STUB_DIR}/inffast.c
   ${TLV_ZLIB_DIR}/inftrees.c
   ${TLV_ZLIB_DIR}/adler32.c
   ${TLV_ZLIB_DIR}/zutil.c)
