@@ -1,5 +1,6 @@
-# zlib for the stub: only inflate and adler32, built from Debian's zlib source package with the stub's
-# size flags. No gzip, no default allocators (Z_SOLO): the stub hands zlib its private heap.
+# zlib for the stub: only inflate, built from Debian's zlib source package with the stub's size flags.
+# No gzip, no default allocators (Z_SOLO): the stub hands zlib its private heap. Its Adler-32 is the
+# stub's own short loop (package/adler32.cpp) instead of zlib's unrolled adler32.c.
 if(NOT TLV_ZLIB_DIR)
   set(TLV_ZLIB_DIR ${CMAKE_BINARY_DIR}/zlib-src)
 endif()
@@ -57,7 +58,6 @@ add_library(tlv_zlib STATIC
   ${TLV_ZLIB_STUB_DIR}/inflate.c
   ${TLV_ZLIB_STUB_DIR}/inffast.c
   ${TLV_ZLIB_DIR}/inftrees.c
-  ${TLV_ZLIB_DIR}/adler32.c
   ${TLV_ZLIB_DIR}/zutil.c)
 target_compile_definitions(tlv_zlib PUBLIC Z_SOLO NO_GZIP)
 # The fixed Huffman tables are built on first use instead of carried as 2 KiB of constants. zlib warns

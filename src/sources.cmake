@@ -10,6 +10,7 @@ set(TLV_PURE_SOURCES
   package/root_names.cpp
   package/package_reader.cpp
   package/package_checksum.cpp
+  package/adler32.cpp
   package/inflate_buffer.cpp
   package/settings_loader.cpp
   install/message_forms.cpp
@@ -83,8 +84,10 @@ set(TLV_WIN32_SOURCES
 )
 list(TRANSFORM TLV_WIN32_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
-# Only in the stub itself: the entry point and the stand-in for the C runtime.
+# Only in the stub itself: the entry point, the stand-in for the C runtime, and the Adler-32 its zlib
+# calls (the stub's zlib is built without adler32.c).
 set(TLV_ENTRY_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/startup/entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup/runtime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/package/zlib_adler32.cpp
 )
