@@ -2,8 +2,8 @@
 """Prints the stub's size and where its bytes go, from the PE section table and the linker map.
 
 usage: stub_size.py [--check] STUB.exe STUB.map
-The stub's own code is optimised at link time, so the map shows it as one piece; build without
--flto to see it by folder. With --check it exits 1 when the stub has reached the budget (60 KiB): the package offset is a
+The stub's own code and its zlib are optimised together at link time, so lld's map shows them as one
+object, though still function by function. With --check it exits 1 when the stub has reached the budget (60 KiB): the package offset is a
 16-bit field, so the stub must stay below 64 KiB with room to spare for what is still to come.
 """
 import os
@@ -30,51 +30,40 @@ def read_sections(path):
     return len(data), headers, sections
 
 
-SRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
-FOLDER_OF = {}
-for root, _, files in os.walk(SRC):
-    for name in files:
-        FOLDER_OF[name + ".obj"] = os.path.basename(root)
+# zlib's functions and named tables, by the names that link-time optimisation leaves on their sections
+# (it merges the stub's files and zlib into one object). What it inlines (inflate itself goes into
+# InflateBuffer) counts with the caller, as own code.
+ZLIB_NAMES = re.compile(r"^(inflate\w*|updatewindow|fixedtables|zmem\w+)(\.\w+)?$")
 
 
-def origin(obj):
-    if "zlib" in obj:
-        return "zlib"
-    if "libgcc" in obj:
-        return "libgcc"
-    if re.search(r"lib(kernel32|user32|advapi32|comctl32|shell32|gdi32|ole32|version)\.a", obj):
-        return "import stubs"
-    m = re.search(r"([\w.-]+\.obj)\)?$", obj)
-    if m and m.group(1) in FOLDER_OF:
-        return "code " + FOLDER_OF[m.group(1)]
-    if ".rsrc" in obj or "res" in obj:
+def origin(obj, section):
+    name = section.split("$", 1)[1] if "$" in section else ""
+    if obj.endswith(".lto.obj"):
+        return "zlib (not inlined)" if ZLIB_NAMES.match(name) else "own code (whole program)"
+    if re.match(r"lib\w+(s\d+|h|t)\.o$", obj):
+        # Members of the system import libraries: a jump per function and the import tables.
+        return "import thunks" if section.startswith(".text") else "import tables"
+    if obj.endswith(".res"):
         return "resources"
-    if "ltrans" in obj:
-        # Link-time optimisation merges the stub's own files into one object, so their folders are gone.
-        return "own code (whole program)"
-    return "other"
+    if obj.endswith(".obj"):
+        return "own code (outside LTO)"
+    return "other (libgcc)"
 
 
 def read_map(path):
-    """Bytes per (output section, origin), from the input-section lines of the map."""
+    """Bytes per (output section, origin), from the input-section lines of lld's map."""
     sizes = defaultdict(int)
     section = None
-    pending = None
     for line in open(path, errors="replace"):
-        m = re.match(r"^(\.\w+)\s", line)
+        m = re.match(r"^[0-9a-f]{8} ([0-9a-f]{8}) +\d+ (\.\w+)$", line)
         if m:
-            section = m.group(1)
+            section = m.group(2)
             continue
-        m = re.match(r"^ (\.[\w.$]+)\s*$", line)
-        if m:
-            pending = m.group(1)
-            continue
-        m = re.match(r"^ (\.[\w.$]+)?\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S.*)$", line)
+        m = re.match(r"^[0-9a-f]{8} ([0-9a-f]{8}) +\d+ +(\S+):\(([^)]+)\)$", line)
         if m and section:
-            size = int(m.group(3), 16)
-            if size and (m.group(1) or pending):
-                sizes[(section, origin(m.group(4)))] += size
-            pending = None
+            size = int(m.group(1), 16)
+            if size:
+                sizes[(section, origin(os.path.basename(m.group(2)), m.group(3)))] += size
     return sizes
 
 
@@ -96,7 +85,7 @@ def main(argv):
     for (section, where), size in sorted(read_map(map_path).items()):
         if section in (".text", ".rdata", ".data", ".bss", ".idata", ".rsrc"):
             print(f"  {section:<8}{where:<24}{size:>7}")
-            if section == ".bss":
+            if section in (".data", ".bss") and where != "resources":
                 zero_filled += size  # takes memory, not file bytes
             else:
                 by_origin[where] += size

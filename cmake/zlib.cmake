@@ -1,6 +1,7 @@
-# zlib for the stub: only inflate, built from Debian's zlib source package with the stub's size flags.
-# No gzip, no default allocators (Z_SOLO): the stub hands zlib its private heap. Its Adler-32 is the
-# stub's own short loop (package/adler32.cpp) instead of zlib's unrolled adler32.c.
+# zlib from Debian's source package, unpacked at configure time. The GCC build compiles the whole of it
+# for tlvbuild.exe and the Windows-side tests (builder/CMakeLists.txt); the stub's build compiles only
+# inflate, with the stub's size flags: no gzip, no default allocators (Z_SOLO, the stub hands zlib its
+# private heap), and the stub's own short Adler-32 (package/adler32.cpp) instead of zlib's unrolled one.
 if(NOT TLV_ZLIB_DIR)
   set(TLV_ZLIB_DIR ${CMAKE_BINARY_DIR}/zlib-src)
 endif()
@@ -12,12 +13,15 @@ if(NOT EXISTS ${TLV_ZLIB_DIR}/inflate.c)
     message(FATAL_ERROR "Could not get zlib's source; run scripts/install-deps.sh first.")
   endif()
 endif()
+if(NOT TLV_STUB_BUILD)
+  return()
+endif()
 
 # The stub's own copies of inflate.c and inffast.c, derived here from the unpacked sources (which stay as
 # they are: the Windows build's full zlib compiles them too). Two changes, neither touching what inflate
 # returns or how it decodes:
-# - the fixed tables' first-use flag starts at zero instead of one, so zlib has no initialised data and
-#   the stub no .data section (a 512-byte file block for a 4-byte flag);
+# - the fixed tables' first-use flag starts at zero instead of one, so that zlib brings no initialised
+#   data (its 4 bytes would cost the stub a 512-byte file block);
 # - the error messages are not set (about 600 bytes of text): the stub tells a damaged package by the
 #   return code and never reads strm->msg, which stays null.
 # A zlib release whose text no longer matches stops the configure instead of quietly growing the stub.
@@ -65,4 +69,4 @@ target_compile_definitions(tlv_zlib PUBLIC Z_SOLO NO_GZIP)
 # install worker starts, so the tables exist before a second thread could inflate.
 target_compile_definitions(tlv_zlib PRIVATE BUILDFIXED)
 target_include_directories(tlv_zlib SYSTEM PUBLIC ${TLV_ZLIB_DIR})
-target_compile_options(tlv_zlib PRIVATE ${TLV_STUB_CODE_FLAGS} -w)
+target_compile_options(tlv_zlib PRIVATE ${TLV_STUB_CODE_FLAGS} -fno-ident -w)
