@@ -1,22 +1,37 @@
 #!/usr/bin/env python3
-"""Prints the stub's size and where its bytes go, from the PE section table and the linker map.
+"""Prints the stub's size against its budget and where its bytes go, from the PE section table and
+lld's linker map.
 
-usage: stub_size.py [--check] STUB.exe STUB.map
-The stub's own code is optimised at link time, so the map shows it as one piece; build without
--flto to see it by folder. With --check it exits 1 when the stub has reached the budget (60 KiB): the package offset is a
-16-bit field, so the stub must stay below 64 KiB with room to spare for what is still to come.
+usage: stub_size.py [--budget BYTES] [--check] STUB.exe STUB.map
+
+--budget BYTES  the most the stub may take (default 49152, 48 KiB)
+--check         exit 1 when the stub takes more than the budget
+
+The file grows and shrinks in 512-byte steps (the file alignment): a section takes whole steps, so the
+table also shows how many bytes each section must lose before it takes one step less. The stub's own
+code and its zlib are optimised together at link time, so the map shows them as one object, though still
+function by function. The package offset in the stub's header is a 16-bit field: 65,535 bytes is the
+hard limit.
 """
+import argparse
 import os
 import re
 import struct
 import sys
 from collections import defaultdict
 
-BUDGET = 60 * 1024
-LIMIT = 64 * 1024
+DEFAULT_BUDGET = 48 * 1024
+LIMIT = 65535
+STEP = 512
+
+# zlib's functions and named tables, by the names that link-time optimisation leaves on their sections
+# (it merges the stub's files and zlib into one object). What it inlines (inflate itself goes into
+# InflateBuffer) counts with the caller, as own code.
+ZLIB_NAMES = re.compile(r"^(inflate\w*|updatewindow|fixedtables|zmem\w+)(\.\w+)?$")
 
 
 def read_sections(path):
+    """File size, header bytes, and (name, bytes in the file, bytes in memory) per section."""
     data = open(path, "rb").read()
     pe = struct.unpack_from("<I", data, 0x3C)[0]
     count = struct.unpack_from("<H", data, pe + 6)[0]
@@ -25,87 +40,98 @@ def read_sections(path):
     table = pe + 24 + optional_size
     sections = []
     for i in range(count):
-        name, vsize, _, rsize = struct.unpack_from("<8sIII", data, table + 40 * i)
-        sections.append((name.rstrip(b"\0").decode(), rsize, vsize))
+        name, virtual, _, raw = struct.unpack_from("<8sIII", data, table + 40 * i)
+        sections.append((name.rstrip(b"\0").decode(), raw, virtual))
     return len(data), headers, sections
 
 
-SRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
-FOLDER_OF = {}
-for root, _, files in os.walk(SRC):
-    for name in files:
-        FOLDER_OF[name + ".obj"] = os.path.basename(root)
-
-
-def origin(obj):
-    if "zlib" in obj:
-        return "zlib"
-    if "libgcc" in obj:
-        return "libgcc"
-    if re.search(r"lib(kernel32|user32|advapi32|comctl32|shell32|gdi32|ole32|version)\.a", obj):
-        return "import stubs"
-    m = re.search(r"([\w.-]+\.obj)\)?$", obj)
-    if m and m.group(1) in FOLDER_OF:
-        return "code " + FOLDER_OF[m.group(1)]
-    if ".rsrc" in obj or "res" in obj:
+def origin(obj, section):
+    name = section.split("$", 1)[1] if "$" in section else ""
+    if obj.endswith(".lto.obj"):
+        return "zlib (not inlined)" if ZLIB_NAMES.match(name) else "own code (whole program)"
+    if re.match(r"lib\w+(s\d+|h|t)\.o$", obj):
+        # Members of GNU-made import libraries: a jump per function and the import tables.
+        return "import thunks" if section.startswith(".text") else "import tables"
+    if obj.endswith(".res"):
         return "resources"
-    if "ltrans" in obj:
-        # Link-time optimisation merges the stub's own files into one object, so their folders are gone.
-        return "own code (whole program)"
-    return "other"
+    if obj.endswith(".obj"):
+        return "own code (outside LTO)"
+    return "other (libgcc)"
 
 
 def read_map(path):
-    """Bytes per (output section, origin), from the input-section lines of the map."""
+    """Bytes per (output section, origin), from the input-section lines of lld's map."""
     sizes = defaultdict(int)
     section = None
-    pending = None
     for line in open(path, errors="replace"):
-        m = re.match(r"^(\.\w+)\s", line)
+        m = re.match(r"^[0-9a-f]{8} ([0-9a-f]{8}) +\d+ (\.\w+)$", line)
         if m:
-            section = m.group(1)
+            section = m.group(2)
             continue
-        m = re.match(r"^ (\.[\w.$]+)\s*$", line)
-        if m:
-            pending = m.group(1)
-            continue
-        m = re.match(r"^ (\.[\w.$]+)?\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S.*)$", line)
+        m = re.match(r"^[0-9a-f]{8} ([0-9a-f]{8}) +\d+ +(\S+):\(([^)]+)\)$", line)
         if m and section:
-            size = int(m.group(3), 16)
-            if size and (m.group(1) or pending):
-                sizes[(section, origin(m.group(4)))] += size
-            pending = None
+            size = int(m.group(1), 16)
+            if size:
+                sizes[(section, origin(os.path.basename(m.group(2)), m.group(3)))] += size
     return sizes
 
 
-def main(argv):
-    check = "--check" in argv
-    args = [a for a in argv if a != "--check"]
-    if len(args) != 2:
-        print(__doc__)
-        return 2
-    exe, map_path = args
-    total, headers, sections = read_sections(exe)
-    print(f"stub: {total} bytes ({total / 1024:.1f} KiB), budget {BUDGET} bytes, limit {LIMIT}")
-    print(f"  {'headers':<24}{headers:>7}")
+def print_size(total, budget):
+    print(f"{'stub.exe':<34}{total:>8,}   ({total / 1024:.1f} KiB)")
+    margin = budget - total
+    verdict = f"{margin:,} to spare" if margin >= 0 else f"over by {-margin:,}"
+    print(f"{'budget (at most)':<34}{budget:>8,}   {verdict}")
+    print(f"{'limit (16-bit package offset)':<34}{LIMIT:>8,}")
+
+
+def print_sections(headers, sections):
+    print()
+    print(f"{'section':<12}{'in file':>10}{'in memory':>12}   to lose for one step less")
+    print(f"{'headers':<12}{headers:>10,}")
     for name, raw, virtual in sections:
-        print(f"  {'section ' + name:<24}{raw:>7}   (in memory {virtual})")
-    print("by origin (bytes of input sections, before file alignment):")
-    by_origin = defaultdict(int)
-    zero_filled = 0
-    for (section, where), size in sorted(read_map(map_path).items()):
-        if section in (".text", ".rdata", ".data", ".bss", ".idata", ".rsrc"):
-            print(f"  {section:<8}{where:<24}{size:>7}")
-            if section == ".bss":
-                zero_filled += size  # takes memory, not file bytes
-            else:
-                by_origin[where] += size
-    print(f"zero-filled data (no file bytes): {zero_filled}")
-    print("file bytes by origin (sections in the file, before alignment):")
-    for where, size in sorted(by_origin.items(), key=lambda kv: -kv[1]):
-        print(f"  {where:<32}{size:>7}")
-    if check and total >= BUDGET:
-        print(f"FAIL: the stub has reached the budget of {BUDGET} bytes")
+        if raw:
+            print(f"{name:<12}{raw:>10,}{virtual:>12,}   {virtual - (raw - STEP):>6,}")
+        else:
+            print(f"{name:<12}{raw:>10,}{virtual:>12,}   zero-filled, no file bytes")
+
+
+def print_origins(sections, sizes):
+    """Bytes by origin in the sections that take file bytes. What the map does not list (import tables
+    lld makes itself, the constructor list, alignment) is the rest of each section."""
+    columns = [name for name, raw, _ in sections if raw]
+    in_memory = {name: virtual for name, _, virtual in sections}
+    table = defaultdict(lambda: defaultdict(int))
+    for (section, where), size in sizes.items():
+        if section in columns:
+            table[where][section] += size
+    rest = "made by lld, and alignment"
+    for section in columns:
+        listed = sum(row[section] for row in table.values())
+        table[rest][section] = in_memory[section] - listed
+    print()
+    print(f"{'by origin (bytes before file alignment)':<42}" + "".join(f"{c:>9}" for c in columns)
+          + f"{'total':>9}")
+    rows = sorted(table.items(), key=lambda kv: (kv[0] == rest, -sum(kv[1].values())))
+    for where, cells in rows:
+        print(f"  {where:<40}" + "".join(f"{cells[c]:>9,}" for c in columns)
+              + f"{sum(cells.values()):>9,}")
+    zero_filled = sum(virtual for _, raw, virtual in sections if not raw)
+    print(f"zero-filled data, in memory only: {zero_filled:,}")
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(usage="stub_size.py [--budget BYTES] [--check] STUB.exe STUB.map")
+    parser.add_argument("--budget", type=int, default=DEFAULT_BUDGET)
+    parser.add_argument("--check", action="store_true")
+    parser.add_argument("stub")
+    parser.add_argument("map")
+    args = parser.parse_args(argv)
+    total, headers, sections = read_sections(args.stub)
+    print_size(total, args.budget)
+    print_sections(headers, sections)
+    print_origins(sections, read_map(args.map))
+    if args.check and total > args.budget:
+        print(f"FAIL: the stub takes {total:,} bytes, more than the budget of {args.budget:,}")
         return 1
     return 0
 

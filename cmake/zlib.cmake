@@ -1,5 +1,7 @@
-# zlib for the stub: only inflate and adler32, built from Debian's zlib source package with the stub's
-# size flags. No gzip, no default allocators (Z_SOLO): the stub hands zlib its private heap.
+# zlib from Debian's source package, unpacked at configure time. The GCC build compiles the whole of it
+# for tlvbuild.exe and the Windows-side tests (builder/CMakeLists.txt); the stub's build compiles only
+# inflate, with the stub's size flags: no gzip, no default allocators (Z_SOLO, the stub hands zlib its
+# private heap), and the stub's own short Adler-32 (package/adler32.cpp) instead of zlib's unrolled one.
 if(NOT TLV_ZLIB_DIR)
   set(TLV_ZLIB_DIR ${CMAKE_BINARY_DIR}/zlib-src)
 endif()
@@ -11,12 +13,55 @@ if(NOT EXISTS ${TLV_ZLIB_DIR}/inflate.c)
     message(FATAL_ERROR "Could not get zlib's source; run scripts/install-deps.sh first.")
   endif()
 endif()
+if(NOT TLV_STUB_BUILD)
+  return()
+endif()
+
+# The stub's own copies of inflate.c and inffast.c, derived here from the unpacked sources (which stay as
+# they are: the Windows build's full zlib compiles them too). Two changes, neither touching what inflate
+# returns or how it decodes:
+# - the fixed tables' first-use flag starts at zero instead of one, so that zlib brings no initialised
+#   data (its 4 bytes would cost the stub a 512-byte file block);
+# - the error messages are not set (about 600 bytes of text): the stub tells a damaged package by the
+#   return code and never reads strm->msg, which stays null.
+# A zlib release whose text no longer matches stops the configure instead of quietly growing the stub.
+set(TLV_ZLIB_STUB_DIR ${CMAKE_BINARY_DIR}/zlib-stub)
+set(TLV_ZLIB_MESSAGE "strm->msg = \\(char \\*\\)\"[^\"]*\";")
+
+function(tlv_replace_in_zlib text_var name from to)
+  string(FIND "${${text_var}}" "${from}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "zlib's ${name} lacks '${from}', which the stub's copy changes")
+  endif()
+  string(REPLACE "${from}" "${to}" changed "${${text_var}}")
+  set(${text_var} "${changed}" PARENT_SCOPE)
+endfunction()
+
+function(tlv_derive_zlib_source name)
+  set(source ${TLV_ZLIB_DIR}/${name})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} text)
+  string(REGEX MATCHALL "${TLV_ZLIB_MESSAGE}" messages "${text}")
+  if(NOT messages)
+    message(FATAL_ERROR "zlib's ${name} sets no error message the way the stub's copy expects")
+  endif()
+  string(REGEX REPLACE "${TLV_ZLIB_MESSAGE}" "" text "${text}")
+  if(name STREQUAL "inflate.c")
+    tlv_replace_in_zlib(text ${name} "static int virgin = 1;" "static int built;")
+    tlv_replace_in_zlib(text ${name} "if (virgin) {" "if (!built) {")
+    tlv_replace_in_zlib(text ${name} "virgin = 0;" "built = 1;")
+  endif()
+  # Written only when it changes, so that a new configure does not rebuild zlib.
+  file(WRITE ${TLV_ZLIB_STUB_DIR}/${name}.new "${text}")
+  configure_file(${TLV_ZLIB_STUB_DIR}/${name}.new ${TLV_ZLIB_STUB_DIR}/${name} COPYONLY)
+endfunction()
+tlv_derive_zlib_source(inflate.c)
+tlv_derive_zlib_source(inffast.c)
 
 add_library(tlv_zlib STATIC
-  ${TLV_ZLIB_DIR}/inflate.c
-  ${TLV_ZLIB_DIR}/inffast.c
+  ${TLV_ZLIB_STUB_DIR}/inflate.c
+  ${TLV_ZLIB_STUB_DIR}/inffast.c
   ${TLV_ZLIB_DIR}/inftrees.c
-  ${TLV_ZLIB_DIR}/adler32.c
   ${TLV_ZLIB_DIR}/zutil.c)
 target_compile_definitions(tlv_zlib PUBLIC Z_SOLO NO_GZIP)
 # The fixed Huffman tables are built on first use instead of carried as 2 KiB of constants. zlib warns
@@ -24,5 +69,4 @@ target_compile_definitions(tlv_zlib PUBLIC Z_SOLO NO_GZIP)
 # install worker starts, so the tables exist before a second thread could inflate.
 target_compile_definitions(tlv_zlib PRIVATE BUILDFIXED)
 target_include_directories(tlv_zlib SYSTEM PUBLIC ${TLV_ZLIB_DIR})
-target_compile_options(tlv_zlib PRIVATE
-  -Os -march=i486 -fno-asynchronous-unwind-tables -ffunction-sections -fno-ident -w)
+target_compile_options(tlv_zlib PRIVATE ${TLV_STUB_CODE_FLAGS} -fno-ident -w)

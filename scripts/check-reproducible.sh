@@ -5,7 +5,8 @@ set -euo pipefail
 src="$1"; built="$2"; zlib="$3"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cmake -S "$src" -B "$work" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=MinSizeRel \
+# The stub's own build, configured the way the Windows build configures it (cmake/windows.cmake).
+cmake -S "$src" -B "$work" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/clang-i686.cmake" -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DTLV_ZLIB_DIR="$zlib" >/dev/null
 cmake --build "$work" --target stub -j2 >/dev/null
 if cmp "$built" "$work/bin/stub.exe"; then

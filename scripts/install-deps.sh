@@ -8,6 +8,7 @@ if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 
 PACKAGES=(
   cmake make ninja-build g++ clang libclang-rt-14-dev pkg-config
+  clang-14 lld-14 llvm-14
   g++-mingw-w64-i686-posix g++-mingw-w64-i686-win32 mingw-w64-i686-dev binutils-mingw-w64-i686
   wine wine32:i386 xvfb xauth imagemagick
   zlib1g-dev libtomlplusplus-dev libcli11-dev googletest libgtest-dev

@@ -1,7 +1,6 @@
 // The few pieces of a C/C++ runtime that the compiler expects. The stub links no C runtime, so the
 // memory primitives and operator new/delete are provided here.
-// Built with -fno-tree-loop-distribute-patterns so that the loops below are not turned back into
-// calls to themselves.
+// Built with -fno-builtin so that the loops below are not turned back into calls to themselves.
 #include <stddef.h>
 
 #include "base/memory.h"
