@@ -1,5 +1,6 @@
 #include "base/chars.h"
 
+#include <string.h>
 #include <windows.h>
 
 char UpperChar(char c) {
@@ -9,8 +10,12 @@ char UpperChar(char c) {
 
 void UpperText(char* text) { CharUpperA(text); }
 
-int TextLength(const char* text) { return text ? lstrlenA(text) : 0; }
+int TextLength(const char* text) { return text ? (int)strlen(text) : 0; }
 
-bool TextEquals(const char* a, const char* b) { return lstrcmpA(a, b) == 0; }
+// Byte by byte: the system's comparison is linguistic and may call texts equal that differ.
+bool TextEquals(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
 
 bool TextEqualsNoCase(const char* a, const char* b) { return lstrcmpiA(a, b) == 0; }

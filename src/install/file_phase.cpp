@@ -152,9 +152,9 @@ static bool InstallFolderItem(FileWalk& walk, const FileTableItem& item, const c
 // Whether the existing file at path gives way under the group's rules.
 static bool IsReplaceAllowed(const FileWalk& walk, const FileTableItem& item, const char* path,
                              const FILETIME& existing_write_time) {
-  FILETIME packaged_write_time;
-  memcpy(&packaged_write_time, item.times + 16, sizeof(FILETIME));
-  int time_order = CompareFileTime(&packaged_write_time, &existing_write_time);
+  uint64_t packaged = (uint64_t)ReadU32(item.times + 20) << 32 | ReadU32(item.times + 16);
+  uint64_t existing = (uint64_t)existing_write_time.dwHighDateTime << 32 | existing_write_time.dwLowDateTime;
+  int time_order = packaged < existing ? -1 : packaged > existing;
   uint32_t existing_version[2] = {0, 0};
   bool has_version = walk.group->overwrite_mode != kOverwriteAlways &&
                      walk.group->overwrite_mode <= kOverwriteIfOlder &&

@@ -1,6 +1,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include "base/chars.h"
 #include "base/memory.h"
 #include "base/package_numbers.h"
 #include "base/path.h"
@@ -92,22 +93,22 @@ static const char* const kCommonMediaValues[] = {"CommonPictures", "CommonMusic"
 // or too long for the buffer.
 static bool ReadPathValue(uint32_t root, const char* key, const char* value) {
   char* data = (char*)ReadRegistryValue(root, key, value, nullptr);
-  bool found = data && *data && lstrlenA(data) < kMacroPathSize;
+  bool found = data && *data && TextLength(data) < kMacroPathSize;
   if (found) lstrcpynA(g_macro_path, data, kMacroPathSize);
   FreeMemory(data);
   return found;
 }
 
 static void WritePathValue(uint32_t root, const char* key, const char* value) {
-  WriteRegistryValue(root, key, value, REG_SZ, g_macro_path, (uint32_t)lstrlenA(g_macro_path) + 1);
+  WriteRegistryValue(root, key, value, REG_SZ, g_macro_path, (uint32_t)TextLength(g_macro_path) + 1);
 }
 
 // Joins a part to the buffer with one backslash. False when the buffer is empty, and false with the
 // buffer emptied when the joined path would not fit: a cut path names the wrong folder.
 static bool AppendPathPart(const char* part) {
   StripTrailingSeparator(g_macro_path);
-  int length = lstrlenA(g_macro_path);
-  if (length + 1 + lstrlenA(part) >= kMacroPathSize) g_macro_path[0] = 0;
+  int length = TextLength(g_macro_path);
+  if (length + 1 + TextLength(part) >= kMacroPathSize) g_macro_path[0] = 0;
   if (!g_macro_path[0]) return false;
   g_macro_path[length] = '\\';
   lstrcpynA(g_macro_path + length + 1, part, kMacroPathSize - length - 1);
@@ -134,7 +135,7 @@ static void ResolveMacroInto(int macro) { ResolveFolderMacro(2 * macro); }
 // before or after (the system cannot even take such a text to expand it), is a step that failed: the
 // Windows folder that the profile rules start from stays.
 static void ExpandPathInto(const char* path) {
-  if (lstrlenA(path) < kMacroPathSize &&
+  if (TextLength(path) < kMacroPathSize &&
       ExpandEnvironmentStringsA(path, g_macro_path, kMacroPathSize) <= (DWORD)kMacroPathSize) {
     return;
   }
@@ -194,7 +195,8 @@ static void ResolveUserProfile() {
                     KEY_READ, &key)) {
     return;
   }
-  LONG result = RegEnumKeyA(key, 0, user_id, sizeof(user_id));
+  DWORD size = sizeof(user_id);
+  LONG result = RegEnumKeyExA(key, 0, user_id, &size, nullptr, nullptr, nullptr, nullptr);
   RegCloseKey(key);
   if (result) return;
   char* profile_key = ConcatenateTexts(kProfileListKey, "\\", user_id);

@@ -26,12 +26,7 @@ void* LoadSystemLibrary(const char* name) {
 }
 
 // Side-by-side assemblies, and with them the manifest's redirection, exist on NT 5.1 (XP) and later.
-static bool HasSideBySideAssemblies() {
-  DWORD version = GetVersion();
-  DWORD major = LOBYTE(LOWORD(version));
-  DWORD minor = HIBYTE(LOWORD(version));
-  return !(version & 0x80000000) && (major > 5 || (major == 5 && minor >= 1));
-}
+static bool HasSideBySideAssemblies() { return GetWindowsVersionCode() >= kWindowsXpCode; }
 
 bool InitializeCommonControls() {
   HMODULE library = HasSideBySideAssemblies() ? LoadLibraryA("comctl32.dll")

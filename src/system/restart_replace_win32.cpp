@@ -1,3 +1,4 @@
+#include <string.h>
 #include <windows.h>
 
 #include "base/chars.h"
@@ -29,15 +30,16 @@ static void AddWininitRename(const char* source, const char* target) {
   if (target) {
     GetShortPath(target, line + 2);
   } else {
-    lstrcpyA(line + 2, "NUL");
+    memcpy(line + 2, "NUL", sizeof("NUL"));
   }
-  lstrcatA(line, "=");
-  GetShortPath(source, line + TextLength(line));
+  int length = TextLength(line);
+  line[length] = '=';
+  GetShortPath(source, line + length + 1);
 
   char path[MAX_PATH + 16];
   UINT folder_length = GetWindowsDirectoryA(path, MAX_PATH);
   if (!folder_length || folder_length >= MAX_PATH) return;
-  lstrcpyA(path + folder_length, "\\wininit.ini");
+  memcpy(path + folder_length, "\\wininit.ini", sizeof("\\wininit.ini"));
   HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   DWORD size = GetFileSize(file, nullptr);

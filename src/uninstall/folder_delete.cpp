@@ -1,7 +1,9 @@
 #include "uninstall/folder_delete.h"
 
+#include <string.h>
 #include <windows.h>
 
+#include "base/chars.h"
 #include "base/memory.h"
 #include "base/path.h"
 #include "base/text.h"
@@ -10,7 +12,7 @@ static HANDLE FindFirstEntry(const char* folder, WIN32_FIND_DATAA* entry) {
   char* pattern = DuplicateText(folder, 2);
   if (!pattern) return INVALID_HANDLE_VALUE;
   StripTrailingSeparator(pattern);
-  lstrcatA(pattern, "\\*");
+  memcpy(pattern + TextLength(pattern), "\\*", sizeof("\\*"));
   HANDLE find = FindFirstFileA(pattern, entry);
   FreeMemory(pattern);
   return find;
