@@ -18,3 +18,8 @@ bool GetFileSize64(void* file, uint64_t* size) {
   *size = ((uint64_t)high << 32) | low;
   return true;
 }
+
+void CloseIfOpen(void*& handle) {
+  if (handle) CloseHandle(handle);
+  handle = nullptr;
+}

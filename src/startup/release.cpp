@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "base/file_io.h"
 #include "base/process_state.h"
 #include "log/install_log.h"
 #include "package/background_records.h"
@@ -7,11 +8,6 @@
 #include "system/library_loader.h"
 #include "system/system_facts.h"
 #include "system/worker_control.h"
-
-static void CloseIfOpen(void*& handle) {
-  if (handle) CloseHandle(handle);
-  handle = nullptr;
-}
 
 // Handles, libraries and drawing objects are given back one by one. Every string, list and buffer of
 // the run lives on the private heap, which goes as a whole: freeing them one by one first would only

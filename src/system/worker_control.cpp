@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "base/file_io.h"
+
 WorkerControl g_worker;
 
 bool CreateWorkerEvents() {
@@ -9,11 +11,6 @@ bool CreateWorkerEvents() {
   g_worker.install_done_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   g_worker.continue_event = CreateEventA(nullptr, TRUE, TRUE, nullptr);
   return g_worker.uninstall_done_event && g_worker.install_done_event && g_worker.continue_event;
-}
-
-static void CloseIfOpen(void*& handle) {
-  if (handle) CloseHandle(handle);
-  handle = nullptr;
 }
 
 void ReleaseWorkerEvents() {

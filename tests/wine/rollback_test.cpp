@@ -58,7 +58,7 @@ class RollbackTest : public ::testing::Test {
   void Log(char kind, const std::string& text, bool write = true) {
     LogLine(g_log.rollback_log, kind, text.c_str(), write, false);
   }
-  bool IsDone() { return WaitForSingleObject(g_worker.uninstall_done_event, 0) == WAIT_OBJECT_0; }
+  bool IsDone() { return IsEventSet(g_worker.uninstall_done_event); }
 
   std::string root_;
 };
