@@ -66,14 +66,14 @@ const char* const kSetupCaption = "Setup";
 
 std::vector<DialogDescription> StandardSet() {
   return {
-      {kLanguagePage, kPageDialog, 331, 185, "", {
+      {kLanguageTemplate, kPageDialog, 331, 185, "", {
           {kStaticLeft, kPageTitle, 10, 5, 250, 26, kLanguageTitle},
           {kEtchedLine, kHeaderLine, 0, 34, 331, 1, ""},
           {kStaticLeft, kPageText, 10, 44, 220, 24, kLanguageIntro},
           {kStaticLeft, kLanguageLabel, 10, 76, 220, 8, kLanguageLabelText},
           {kComboDropDownList, kLanguageCombo, 10, 87, 150, 100, "", kSorted},
       }},
-      {kWelcomePage, kPageDialog, 331, 185, "", {
+      {kWelcomeTemplate, kPageDialog, 331, 185, "", {
           {kStaticLeft, kPageTitle, 10, 5, 250, 26, kWelcomeTitle},
           {kEtchedLine, kHeaderLine, 0, 34, 331, 1, ""},
           {kStaticLeft, kPageText, 10, 44, 220, 16, kWelcomeIntro},
@@ -82,20 +82,20 @@ std::vector<DialogDescription> StandardSet() {
           {kStaticLeft, kWelcomeNotice, 10, 110, 220, 16, kWelcomeNoticeText},
           {kStaticLeft, kWelcomeClickNext, 10, 164, 220, 16, kWelcomeNextText},
       }},
-      {kLicencePage, kPageDialog, 331, 185, "", {
+      {kLicenceTemplate, kPageDialog, 331, 185, "", {
           {kStaticLeft, kPageTitle, 10, 5, 250, 26, kLicenceTitle},
           {kEtchedLine, kHeaderLine, 0, 34, 331, 1, ""},
           {kStaticLeft, kPageText, 10, 42, 220, 16, kLicenceIntro},
           {kRichEdit, kDocumentView, 10, 60, 220, 96, ""},
           {kStaticLeft, kLicenceQuestion, 10, 160, 220, 20, kLicenceQuestionText},
       }},
-      {kReadmePage, kPageDialog, 331, 185, "", {
+      {kReadmeTemplate, kPageDialog, 331, 185, "", {
           {kStaticLeft, kPageTitle, 10, 5, 250, 26, kReadmeTitle},
           {kEtchedLine, kHeaderLine, 0, 34, 331, 1, ""},
           {kStaticLeft, kPageText, 10, 42, 220, 16, kReadmeIntro},
           {kRichEdit, kDocumentView, 10, 60, 220, 116, ""},
       }},
-      {kDestinationPage, kPageDialog, 331, 185, "", {
+      {kDestinationTemplate, kPageDialog, 331, 185, "", {
           {kStaticLeft, kPageTitle, 10, 5, 250, 26, kDestinationTitle},
           {kEtchedLine, kHeaderLine, 0, 34, 331, 1, ""},
           {kStaticLeft, kPageText, 10, 44, 220, 24, kDestinationIntro},
@@ -107,7 +107,7 @@ std::vector<DialogDescription> StandardSet() {
           {kStaticLeft, kAvailableLabel, 10, 138, 150, 8, kAvailableText},
           {kStaticRight, kAvailableSize, 160, 138, 70, 8, kNoSpace},
       }},
-      {kShortcutsPage, kPageDialog, 331, 185, "", {
+      {kShortcutsTemplate, kPageDialog, 331, 185, "", {
           {kStaticLeft, kPageTitle, 10, 5, 250, 26, kShortcutsTitle},
           {kEtchedLine, kHeaderLine, 0, 34, 331, 1, ""},
           {kStaticLeft, kPageText, 10, 42, 220, 16, kShortcutsIntro},
@@ -117,13 +117,13 @@ std::vector<DialogDescription> StandardSet() {
           {kCheckBox, kDesktopCheck, 10, 152, 220, 10, kDesktopCheckText, kDisabled},
           {kCheckBox, kQuickLaunchCheck, 10, 165, 220, 10, kQuickLaunchCheckText, kDisabled},
       }},
-      {kReadyPage, kPageDialog, 331, 185, "", {
+      {kReadyTemplate, kPageDialog, 331, 185, "", {
           {kStaticLeft, kPageTitle, 10, 5, 250, 26, kReadyTitle},
           {kEtchedLine, kHeaderLine, 0, 34, 331, 1, ""},
           {kStaticLeft, kPageText, 10, 44, 220, 24, kReadyIntro},
           {kStaticLeft, kPageHint, 10, 72, 220, 24, kReadyHint},
       }},
-      {kInstallingPage, kPageDialog, 331, 185, "", {
+      {kInstallingTemplate, kPageDialog, 331, 185, "", {
           {kStaticLeft, kPageTitle, 10, 5, 250, 26, kInstallingTitle},
           {kEtchedLine, kHeaderLine, 0, 34, 331, 1, ""},
           {kStaticLeft, kPageText, 10, 44, 220, 24, kInstallingIntro},
@@ -132,7 +132,7 @@ std::vector<DialogDescription> StandardSet() {
           {kStaticNoWrap, kCurrentItem, 10, 112, 220, 8, "", kNoPrefix},
           {kProgressBar, kProgress, 10, 126, 220, 10, ""},
       }},
-      {kFinishPage, kPageDialog, 331, 185, "", {
+      {kFinishTemplate, kPageDialog, 331, 185, "", {
           {kStaticLeft, kPageTitle, 10, 5, 250, 26, kFinishTitle},
           {kEtchedLine, kHeaderLine, 0, 34, 331, 1, ""},
           {kStaticLeft, kPageText, 10, 44, 220, 24, kFinishIntro},
@@ -143,7 +143,7 @@ std::vector<DialogDescription> StandardSet() {
           {kStaticLeft, kRestartNote, 10, 118, 220, 16, kRestartNoteText, kHidden},
           {kStaticLeft, kErrorsWarning, 10, 160, 220, 16, kErrorsText, kHidden},
       }},
-      {kUninstallPage, kModalDialog, 329, 215, kUninstallTitle, {
+      {kUninstallTemplate, kModalDialog, 329, 215, kUninstallTitle, {
           {kStaticLeft, kPageTitle, 10, 5, 250, 26, kUninstallTitle},
           {kEtchedLine, kHeaderLine, 0, 34, 329, 1, ""},
           {kStaticLeft, kPageText, 10, 42, 220, 16, kUninstallIntro},
@@ -171,14 +171,14 @@ std::vector<DialogDescription> StandardSet() {
 std::vector<DialogDescription> CompactSet() {
   const uint16_t s = kCompactSet;
   return {
-      {s + kLanguagePage, kPageDialog, 266, 117, "", {
+      {s + kLanguageTemplate, kPageDialog, 266, 117, "", {
           {kStaticLeft, kPageTitle, 7, 5, 252, 11, kLanguageTitle},
           {kEtchedLine, kHeaderLine, 0, 20, 266, 1, ""},
           {kStaticLeft, kPageText, 7, 27, 252, 16, kLanguageIntro},
           {kStaticLeft, kLanguageLabel, 7, 50, 252, 8, kLanguageLabelText},
           {kComboDropDownList, kLanguageCombo, 7, 61, 150, 100, "", kSorted},
       }},
-      {s + kWelcomePage, kPageDialog, 266, 117, "", {
+      {s + kWelcomeTemplate, kPageDialog, 266, 117, "", {
           {kStaticLeft, kPageTitle, 7, 5, 252, 11, kWelcomeTitle},
           {kEtchedLine, kHeaderLine, 0, 20, 266, 1, ""},
           {kStaticLeft, kPageText, 7, 27, 252, 12, kWelcomeIntro},
@@ -187,20 +187,20 @@ std::vector<DialogDescription> CompactSet() {
           {kStaticLeft, kWelcomeNotice, 7, 66, 252, 12, kWelcomeNoticeText},
           {kStaticLeft, kWelcomeClickNext, 7, 100, 252, 8, kWelcomeNextText},
       }},
-      {s + kLicencePage, kPageDialog, 266, 117, "", {
+      {s + kLicenceTemplate, kPageDialog, 266, 117, "", {
           {kStaticLeft, kPageTitle, 7, 5, 252, 11, kLicenceTitle},
           {kEtchedLine, kHeaderLine, 0, 20, 266, 1, ""},
           {kStaticLeft, kPageText, 7, 25, 252, 8, kLicenceIntro},
           {kRichEdit, kDocumentView, 7, 36, 252, 56, ""},
           {kStaticLeft, kLicenceQuestion, 7, 95, 252, 16, kLicenceQuestionText},
       }},
-      {s + kReadmePage, kPageDialog, 266, 117, "", {
+      {s + kReadmeTemplate, kPageDialog, 266, 117, "", {
           {kStaticLeft, kPageTitle, 7, 5, 252, 11, kReadmeTitle},
           {kEtchedLine, kHeaderLine, 0, 20, 266, 1, ""},
           {kStaticLeft, kPageText, 7, 25, 252, 8, kReadmeIntro},
           {kRichEdit, kDocumentView, 7, 36, 252, 76, ""},
       }},
-      {s + kDestinationPage, kPageDialog, 266, 117, "", {
+      {s + kDestinationTemplate, kPageDialog, 266, 117, "", {
           {kStaticLeft, kPageTitle, 7, 5, 252, 11, kDestinationTitle},
           {kEtchedLine, kHeaderLine, 0, 20, 266, 1, ""},
           {kStaticLeft, kPageText, 7, 25, 252, 16, kDestinationIntro},
@@ -212,7 +212,7 @@ std::vector<DialogDescription> CompactSet() {
           {kStaticLeft, kAvailableLabel, 7, 98, 150, 8, kAvailableText},
           {kStaticRight, kAvailableSize, 160, 98, 99, 8, kNoSpace},
       }},
-      {s + kShortcutsPage, kPageDialog, 266, 117, "", {
+      {s + kShortcutsTemplate, kPageDialog, 266, 117, "", {
           {kStaticLeft, kPageTitle, 7, 5, 252, 11, kShortcutsTitle},
           {kEtchedLine, kHeaderLine, 0, 20, 266, 1, ""},
           {kStaticLeft, kPageText, 7, 25, 252, 8, kShortcutsIntro},
@@ -221,13 +221,13 @@ std::vector<DialogDescription> CompactSet() {
           {kCheckBox, kDesktopCheck, 7, 72, 252, 10, kDesktopCheckText, kDisabled},
           {kCheckBox, kQuickLaunchCheck, 7, 85, 252, 10, kQuickLaunchCheckText, kDisabled},
       }},
-      {s + kReadyPage, kPageDialog, 266, 117, "", {
+      {s + kReadyTemplate, kPageDialog, 266, 117, "", {
           {kStaticLeft, kPageTitle, 7, 5, 252, 11, kReadyTitle},
           {kEtchedLine, kHeaderLine, 0, 20, 266, 1, ""},
           {kStaticLeft, kPageText, 7, 27, 252, 16, kReadyIntro},
           {kStaticLeft, kPageHint, 7, 48, 252, 16, kReadyHint},
       }},
-      {s + kInstallingPage, kPageDialog, 266, 117, "", {
+      {s + kInstallingTemplate, kPageDialog, 266, 117, "", {
           {kStaticLeft, kPageTitle, 7, 5, 252, 11, kInstallingTitle},
           {kEtchedLine, kHeaderLine, 0, 20, 266, 1, ""},
           {kStaticLeft, kPageText, 7, 27, 252, 16, kInstallingIntro},
@@ -236,7 +236,7 @@ std::vector<DialogDescription> CompactSet() {
           {kStaticNoWrap, kCurrentItem, 7, 78, 252, 8, "", kNoPrefix},
           {kProgressBar, kProgress, 7, 92, 252, 10, ""},
       }},
-      {s + kFinishPage, kPageDialog, 266, 117, "", {
+      {s + kFinishTemplate, kPageDialog, 266, 117, "", {
           {kStaticLeft, kPageTitle, 7, 5, 252, 11, kFinishTitle},
           {kEtchedLine, kHeaderLine, 0, 20, 266, 1, ""},
           {kStaticLeft, kPageText, 7, 27, 252, 16, kFinishIntro},
@@ -247,7 +247,7 @@ std::vector<DialogDescription> CompactSet() {
           {kStaticLeft, kRestartNote, 7, 80, 252, 16, kRestartNoteText, kHidden},
           {kStaticLeft, kErrorsWarning, 7, 100, 252, 8, kErrorsText, kHidden},
       }},
-      {s + kUninstallPage, kModalDialog, 264, 140, kUninstallTitle, {
+      {s + kUninstallTemplate, kModalDialog, 264, 140, kUninstallTitle, {
           {kStaticLeft, kPageTitle, 7, 5, 250, 11, kUninstallTitle},
           {kEtchedLine, kHeaderLine, 0, 20, 264, 1, ""},
           {kStaticLeft, kPageText, 7, 26, 250, 16, kUninstallIntro},

@@ -6,16 +6,16 @@
 
 // Templates of the standard set; the compact set is the same template id plus kCompactSet.
 const uint16_t kCompactSet = 20;
-const uint16_t kLanguagePage = 129;
-const uint16_t kWelcomePage = 130;
-const uint16_t kLicencePage = 131;
-const uint16_t kReadmePage = 132;
-const uint16_t kDestinationPage = 135;
-const uint16_t kShortcutsPage = 137;
-const uint16_t kReadyPage = 138;
-const uint16_t kInstallingPage = 139;
-const uint16_t kFinishPage = 140;
-const uint16_t kUninstallPage = 141;
+const uint16_t kLanguageTemplate = 129;
+const uint16_t kWelcomeTemplate = 130;
+const uint16_t kLicenceTemplate = 131;
+const uint16_t kReadmeTemplate = 132;
+const uint16_t kDestinationTemplate = 135;
+const uint16_t kShortcutsTemplate = 137;
+const uint16_t kReadyTemplate = 138;
+const uint16_t kInstallingTemplate = 139;
+const uint16_t kFinishTemplate = 140;
+const uint16_t kUninstallTemplate = 141;
 const uint16_t kWizardFrame = 142;
 const uint16_t kQuestionDialog = 200;
 

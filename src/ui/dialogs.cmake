@@ -1,11 +1,13 @@
 # The dialog templates: readable descriptions (dialog_descriptions.cpp), packed at build time by the host
 # tool tlv_dialog_pack (builder/dialog_pack) into one zlib blob, and the expander that turns the blob back
-# into dialog templates. The stub does not carry them yet; the Windows-side tests and the preview do.
+# into dialog templates. Sets TLV_DIALOG_SOURCES for the Windows builds (the stub and tlv_stub_win).
 
-# The descriptions: for the packer, and for the tests that hold the dialogs against them.
-add_library(tlv_dialog_descriptions STATIC ${CMAKE_CURRENT_LIST_DIR}/dialog_descriptions.cpp)
-target_include_directories(tlv_dialog_descriptions PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
-target_compile_features(tlv_dialog_descriptions PUBLIC cxx_std_17)
+if(NOT TLV_STUB_BUILD)
+  # The descriptions: for the packer, and for the tests that hold the dialogs against them.
+  add_library(tlv_dialog_descriptions STATIC ${CMAKE_CURRENT_LIST_DIR}/dialog_descriptions.cpp)
+  target_include_directories(tlv_dialog_descriptions PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
+  target_compile_features(tlv_dialog_descriptions PUBLIC cxx_std_17)
+endif()
 
 if(NOT WIN32)
   # The expander alone, for the host unit tests.
@@ -41,10 +43,7 @@ add_custom_command(OUTPUT ${TLV_DIALOG_BLOB_SOURCE} ${TLV_DIALOG_BLOB}
   COMMENT "Packing the dialog templates"
   VERBATIM)
 
-# The expander with the blob, compiled like tlv_stub_win, for programs that link the C runtime.
-add_library(tlv_packed_dialogs STATIC
+set(TLV_DIALOG_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/dialog_templates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/packed_dialogs.cpp
   ${TLV_DIALOG_BLOB_SOURCE})
-target_link_libraries(tlv_packed_dialogs PUBLIC tlv_stub_win)
-target_compile_options(tlv_packed_dialogs PRIVATE -march=i486 -fno-exceptions -fno-rtti -Wall -Wno-unused-parameter)

@@ -177,7 +177,7 @@ void CheckDialog(HWND dialog, const DialogDescription& expected) {
 }
 
 uint16_t FrameOf(uint16_t page) {
-  return page >= kLanguagePage + kCompactSet ? kWizardFrame + kCompactSet : kWizardFrame;
+  return page >= kLanguageTemplate + kCompactSet ? kWizardFrame + kCompactSet : kWizardFrame;
 }
 
 class PackedDialogs : public testing::Test {
@@ -227,7 +227,7 @@ TEST_F(PackedDialogs, APageFillsItsFrameDownToTheFooter) {
 
 TEST_F(PackedDialogs, ModalDialogsEndWithTheirResultAndMissingTemplatesFail) {
   EXPECT_EQ(ShowPackedDialog(kQuestionDialog, nullptr, EndAtOnce, 3), 3);
-  EXPECT_EQ(ShowPackedDialog(kUninstallPage, nullptr, EndAtOnce, 2), 2);
+  EXPECT_EQ(ShowPackedDialog(kUninstallTemplate, nullptr, EndAtOnce, 2), 2);
   EXPECT_EQ(ShowPackedDialog(133, nullptr, EndAtOnce, 3), -1);  // pages 133, 134, 136 have none
   EXPECT_EQ(CreatePackedDialog(136, nullptr, QuietProcedure, 0), nullptr);
 }

@@ -25,31 +25,31 @@ void AddItems(HWND dialog, int id, UINT message) {
 // Contents of the kind the wizard puts in, so that each layout is seen filled.
 void FillSampleContents(HWND dialog, unsigned id) {
   const char* path = "C:\\Program Files\\Tolvane Demo";
-  switch (id >= kLanguagePage + kCompactSet && id <= kWizardFrame + kCompactSet ? id - kCompactSet : id) {
-    case kLanguagePage:
+  switch (id >= kLanguageTemplate + kCompactSet && id <= kWizardFrame + kCompactSet ? id - kCompactSet : id) {
+    case kLanguageTemplate:
       AddItems(dialog, kLanguageCombo, CB_ADDSTRING);
       SendDlgItemMessageA(dialog, kLanguageCombo, CB_SETCURSEL, 2, 0);
       break;
-    case kLicencePage:
-    case kReadmePage:
+    case kLicenceTemplate:
+    case kReadmeTemplate:
       SetDlgItemTextA(dialog, kDocumentView, "1. Scope\r\nThe package's own text stands here.");
       break;
-    case kDestinationPage:
+    case kDestinationTemplate:
       SetDlgItemTextA(dialog, kDestinationEdit, path);
       SetDlgItemTextA(dialog, kRequiredSize, "2140 Kb");
       SetDlgItemTextA(dialog, kAvailableSize, "512 Mb");
       break;
-    case kShortcutsPage:
+    case kShortcutsTemplate:
       SetDlgItemTextA(dialog, kGroupEdit, "Tolvane Demo");
       AddItems(dialog, kGroupList, LB_ADDSTRING);
       SetDlgItemTextA(dialog, kGroupCombo, "Tolvane Demo");
       break;
-    case kInstallingPage:
+    case kInstallingTemplate:
       SetDlgItemTextA(dialog, kStatusLine, "Copying files...");
       SetDlgItemTextA(dialog, kCurrentItem, "C:\\Program Files\\Tolvane Demo\\bin\\demo.exe");
       SendDlgItemMessageA(dialog, kProgress, PBM_SETPOS, 40, 0);
       break;
-    case kUninstallPage:
+    case kUninstallTemplate:
       SetDlgItemTextA(dialog, kUninstallStatus, "Removing files...");
       SetDlgItemTextA(dialog, kUninstallItem, path);
       SendDlgItemMessageA(dialog, kProgress, PBM_SETPOS, 70, 0);
