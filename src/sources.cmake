@@ -85,10 +85,15 @@ set(TLV_WIN32_SOURCES
   uninstall/start_uninstall.cpp
   uninstall/uninstall_worker.cpp
   ui/install_page_watcher.cpp
+  ui/page_setup.cpp
   ui/status_text.cpp
+  ui/wizard_frame.cpp
+  ui/wizard_page.cpp
+  startup/end_of_run.cpp
   startup/init_steps.cpp
   startup/release.cpp
   startup/run_setup.cpp
+  startup/run_wizard.cpp
 )
 list(TRANSFORM TLV_WIN32_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
