@@ -96,7 +96,7 @@ static DWORD CALLBACK ReadStreamedText(DWORD_PTR cookie, LPBYTE buffer, LONG siz
 static void ShowDocument(HWND page, const char* text) {
   if (!text) return;
   HWND view = Control(page, kDocumentView);
-  if (!FindText(text, "{\\rtf", 5, true)) {
+  if (memcmp(text, "{\\rtf", 5) != 0) {
     SetWindowTextA(view, text);
     return;
   }
