@@ -53,6 +53,15 @@ static void OpenPage(int page) {
   g_wizard.page_window = CreateWizardPage(Frame(), page);
 }
 
+// A page that focuses none of its controls leaves the keyboard with Next, or with Cancel once Next is gone;
+// otherwise the focus would stay with the page just destroyed and the keys would go nowhere.
+static void KeepFocusInWizard() {
+  HWND focus = GetFocus();
+  if (focus && IsChild(Frame(), focus)) return;
+  HWND next = GetDlgItem(Frame(), kNextButton);
+  SetFocus(IsWindowVisible(next) ? next : GetDlgItem(Frame(), kCancelButton));
+}
+
 static void EndWizard() {
   DestroyWindow(Frame());
   g_wizard.page_window = nullptr;
@@ -88,6 +97,7 @@ static void GoForward() {
   bool before_installing = next < kInstallingPage;
   ShowButton(kBackButton, before_installing);
   if (!before_installing) ShowButton(kNextButton, false);
+  KeepFocusInWizard();
 }
 
 static void GoBack() {
@@ -96,6 +106,7 @@ static void GoBack() {
   g_wizard.previous_page = PreviousEnabledPage(page);
   if (g_wizard.previous_page < 0) ShowButton(kBackButton, false);
   OpenPage(page);
+  KeepFocusInWizard();
 }
 
 static bool AskCancelQuestion() {
