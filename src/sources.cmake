@@ -85,6 +85,8 @@ set(TLV_WIN32_SOURCES
   uninstall/start_uninstall.cpp
   uninstall/uninstall_worker.cpp
   ui/install_page_watcher.cpp
+  ui/background_window.cpp
+  ui/wizard_graphics.cpp
   ui/status_text.cpp
   startup/init_steps.cpp
   startup/release.cpp
