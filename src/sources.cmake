@@ -85,9 +85,11 @@ set(TLV_WIN32_SOURCES
   uninstall/start_uninstall.cpp
   uninstall/uninstall_worker.cpp
   ui/install_page_watcher.cpp
+  ui/background_window.cpp
   ui/page_setup.cpp
   ui/status_text.cpp
   ui/wizard_frame.cpp
+  ui/wizard_graphics.cpp
   ui/wizard_page.cpp
   startup/end_of_run.cpp
   startup/init_steps.cpp
