@@ -84,8 +84,8 @@ set(TLV_WIN32_SOURCES
   uninstall/rollback.cpp
   uninstall/start_uninstall.cpp
   uninstall/uninstall_worker.cpp
-  ui/install_page_watcher.cpp
   ui/background_window.cpp
+  ui/install_page_watcher.cpp
   ui/page_setup.cpp
   ui/status_text.cpp
   ui/wizard_frame.cpp
