@@ -35,7 +35,16 @@ static HFONT CreateWizardFont(int points, int weight, const char* face) {
                      DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, face);
 }
 
+// At more than 96 dpi today's Windows would otherwise draw the wizard at 96 and blow the picture up,
+// blurred. Looked up, as the systems before Vista lack it; it must come before the first window.
+static void DeclareResolutionAware() {
+  typedef BOOL(WINAPI * MakeAware)();
+  MakeAware make_aware = (MakeAware)GetProcAddress(GetModuleHandleA("USER32"), "SetProcessDPIAware");
+  if (make_aware) make_aware();
+}
+
 void CreateWizardGraphics() {
+  DeclareResolutionAware();
   WizardGraphics& graphics = g_wizard.graphics;
   HDC screen = GetDC(nullptr);
   int dpi = GetDeviceCaps(screen, LOGPIXELSY);
