@@ -99,10 +99,8 @@ set(TLV_WIN32_SOURCES
 )
 list(TRANSFORM TLV_WIN32_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
-# Only in the stub itself: the entry point, the stand-in for the C runtime, and the Adler-32 its zlib
-# calls (the stub's zlib is built without adler32.c).
+# Only in the stub itself: the entry point and the stand-in for the C runtime.
 set(TLV_ENTRY_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/startup/entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup/runtime.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/package/zlib_adler32.cpp
 )
