@@ -37,11 +37,22 @@ static HWND Control(HWND page, int id) { return GetDlgItem(page, id); }
 
 static void ShowControl(HWND page, int id) { ShowWindow(Control(page, id), SW_SHOW); }
 
-static void Check(HWND page, int id, bool checked) {
-  CheckDlgButton(page, id, checked ? BST_CHECKED : BST_UNCHECKED);
+// Control texts and check marks go through messages: one imported function instead of one for each.
+static void SetControlText(HWND page, int id, const char* text) {
+  SendDlgItemMessageA(page, id, WM_SETTEXT, 0, (LPARAM)text);
 }
 
-static uint8_t IsChecked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
+static void GetControlText(HWND page, int id, char* text, int size) {
+  SendDlgItemMessageA(page, id, WM_GETTEXT, size, (LPARAM)text);
+}
+
+static void Check(HWND page, int id, bool checked) {
+  SendDlgItemMessageA(page, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+static uint8_t IsChecked(HWND page, int id) {
+  return SendDlgItemMessageA(page, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
 
 // --- The language page ---
 
@@ -110,7 +121,7 @@ static void ShowDocument(HWND page, const char* text) {
 static void ShowDiskLabel(HWND page, char drive) {
   char letter[2] = {drive, '\0'};
   char* label = ReplaceAll(LookupString(kDestinationPage, kDestinationAvailableSpace), "%DISK%", letter, true);
-  if (label) SetDlgItemTextA(page, kAvailableLabel, label);
+  if (label) SetControlText(page, kAvailableLabel, label);
   FreeMemory(label);
 }
 
@@ -133,7 +144,7 @@ static void SetUpDestinationPage(HWND page) {
   SetWindowTextA(edit, path);
   char required[16];
   wsprintfA(required, "%u Kb", g_package.package_header.total_size / 1024);
-  SetDlgItemTextA(page, kRequiredSize, required);
+  SetControlText(page, kRequiredSize, required);
   ShowDriveSpace(page, UpperChar(path[0]));
   FreeMemory(path);
 }
@@ -141,7 +152,7 @@ static void SetUpDestinationPage(HWND page) {
 // The free space follows the drive letter as the user types.
 static void UpdateDriveSpace(HWND page) {
   char path[kEditTextSize];
-  GetDlgItemTextA(page, kDestinationEdit, path, sizeof(path));
+  GetControlText(page, kDestinationEdit, path, sizeof(path));
   char drive = UpperChar(path[0]);
   char root[3] = {drive, ':', '\0'};
   if (drive < 'A' || drive > 'Z' || !PathExists(root, nullptr)) return;
@@ -153,13 +164,13 @@ static void UpdateDriveSpace(HWND page) {
 static void BrowseForDestination(HWND page) {
   char typed[kEditTextSize];
   char chosen[MAX_PATH];
-  GetDlgItemTextA(page, kDestinationEdit, typed, sizeof(typed));
+  GetControlText(page, kDestinationEdit, typed, sizeof(typed));
   char* start = FindNearestExistingFolder(typed, nullptr);
   char* title = ExpandVariables(LookupString(kDestinationPage, kDestinationBrowseTitle));
   if (BrowseForFolder(page, title, start, chosen)) {
     const char* install_path = GetVariable(kInstallPathVariable);
     char* path = AppendDefaultFolder(chosen, DefaultFolderName(install_path ? install_path : ""));
-    if (path) SetDlgItemTextA(page, kDestinationEdit, path);
+    if (path) SetControlText(page, kDestinationEdit, path);
     FreeMemory(path);
   }
   FreeMemory(title);
@@ -215,7 +226,7 @@ static void CopyChosenGroup(HWND page) {
 
 static void StartInstallation(HWND page) {
   EvaluateComponentConditions();
-  SetDlgItemTextA(page, kCurrentItem, "");
+  SetControlText(page, kCurrentItem, "");
   WorkerRun* run = new WorkerRun();
   if (run) run->watcher = new InstallPageWatcher(page);
   if (!run || !run->watcher || !StartWorker(InstallWithRollback, run)) {
@@ -227,7 +238,7 @@ static void SetUpFinishPage(HWND page) {
   if (!g_install.no_errors) ShowControl(page, kErrorsWarning);
   if (g_install.reboot_required) {
     int entry = g_install.files_in_use ? kFinishRestartForFiles : kFinishRestartForProduct;
-    SetDlgItemTextA(page, kClickFinishText, LookupString(kFinishPage, entry));
+    SetControlText(page, kClickFinishText, LookupString(kFinishPage, entry));
     Check(page, kRestartCheck, true);
     ShowControl(page, kRestartCheck);
     ShowControl(page, kRestartNote);
@@ -256,7 +267,7 @@ void SetUpPage(HWND page, int index) {
       SetUpLanguagePage(page);
       break;
     case kWelcomePage:
-      if (IsCompactSet()) SetDlgItemTextA(page, kPageTitle, LookupString(index, kWelcomeCompactTitle));
+      if (IsCompactSet()) SetControlText(page, kPageTitle, LookupString(index, kWelcomeCompactTitle));
       break;
     case kLicencePage:
       ShowDocument(page, g_package.licence_text);
@@ -299,7 +310,7 @@ bool OnPageCommand(HWND page, int index, int id, int notification) {
 
 static void StoreWindowText(HWND window, const char* variable, bool strip_separator) {
   char text[kEditTextSize];
-  if (!GetWindowTextA(window, text, sizeof(text))) return;
+  if (!SendMessageA(window, WM_GETTEXT, sizeof(text), (LPARAM)text)) return;
   if (strip_separator) StripTrailingSeparator(text);
   SetVariable(variable, text);
 }

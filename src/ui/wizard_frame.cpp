@@ -58,8 +58,8 @@ static void OpenPage(int page) {
 static void KeepFocusInWizard() {
   HWND focus = GetFocus();
   if (focus && IsChild(Frame(), focus)) return;
-  HWND next = GetDlgItem(Frame(), kNextButton);
-  SetFocus(IsWindowVisible(next) ? next : GetDlgItem(Frame(), kCancelButton));
+  bool next_shown = g_wizard.current_page < kInstallingPage;
+  SetFocus(GetDlgItem(Frame(), next_shown ? kNextButton : kCancelButton));
 }
 
 static void EndWizard() {
@@ -72,7 +72,7 @@ static bool IsDestinationAccepted() {
   if (g_wizard.current_page != kDestinationPage) return true;
   char* path = (char*)AllocateZeroed(kPathTextSize);
   if (!path) return false;
-  GetDlgItemTextA((HWND)g_wizard.page_window, kDestinationEdit, path, kPathTextSize);
+  SendDlgItemMessageA((HWND)g_wizard.page_window, kDestinationEdit, WM_GETTEXT, kPathTextSize, (LPARAM)path);
   bool accepted = ConfirmDestination(Frame(), path, g_package.package_header.total_size);
   FreeMemory(path);
   return accepted;
@@ -215,9 +215,9 @@ static void TrackLink(HWND frame, UINT message, LPARAM position) {
   if (g_package.extra_flags & kHideWebLinkFlag) return;
   RECT client;
   GetClientRect(frame, &client);
-  RECT hot = {0, client.bottom - g_wizard.footer_height - 5, kLinkWidth, client.bottom - 30};
-  POINT point = {(short)LOWORD(position), (short)HIWORD(position)};
-  if (!PtInRect(&hot, point)) return;
+  int x = (short)LOWORD(position);
+  int y = (short)HIWORD(position);
+  if (x < 0 || x >= kLinkWidth || y < client.bottom - g_wizard.footer_height - 5 || y >= client.bottom - 30) return;
   SetCursor((HCURSOR)g_wizard.link_cursor);
   if (message == WM_LBUTTONUP) ShellExecuteA(nullptr, "open", kProjectAddress, nullptr, nullptr, SW_SHOW);
 }

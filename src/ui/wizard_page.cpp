@@ -184,7 +184,6 @@ static INT_PTR CALLBACK PageProcedure(HWND page, UINT message, WPARAM wparam, LP
     }
     case WM_DESTROY:
       StorePageChoices(page, g_wizard.open_page);
-      UnrealizeObject((HGDIOBJ)g_wizard.graphics.palette);
       return TRUE;
   }
   return FALSE;
