@@ -35,6 +35,7 @@ set(TLV_PURE_SOURCES
   install/install_state.cpp
   install/registry_data.cpp
   uninstall/uninstall_state.cpp
+  ui/free_space_text.cpp
   ui/wizard_state.cpp
   startup/command_line.cpp
   startup/requirements_gate.cpp
@@ -84,6 +85,7 @@ set(TLV_WIN32_SOURCES
   uninstall/rollback.cpp
   uninstall/start_uninstall.cpp
   uninstall/uninstall_worker.cpp
+  ui/free_space_text_win32.cpp
   ui/install_page_watcher.cpp
   ui/status_text.cpp
   startup/init_steps.cpp
