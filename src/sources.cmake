@@ -35,6 +35,8 @@ set(TLV_PURE_SOURCES
   install/install_state.cpp
   install/registry_data.cpp
   uninstall/uninstall_state.cpp
+  ui/destination_check.cpp
+  ui/destination_rules.cpp
   ui/free_space_text.cpp
   ui/wizard_state.cpp
   startup/command_line.cpp
