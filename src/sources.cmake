@@ -87,8 +87,10 @@ set(TLV_WIN32_SOURCES
   uninstall/rollback.cpp
   uninstall/start_uninstall.cpp
   uninstall/uninstall_worker.cpp
+  ui/folder_browser.cpp
   ui/free_space_text_win32.cpp
   ui/install_page_watcher.cpp
+  ui/question_dialog.cpp
   ui/status_text.cpp
   startup/init_steps.cpp
   startup/release.cpp
