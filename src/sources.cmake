@@ -91,6 +91,7 @@ set(TLV_WIN32_SOURCES
   ui/free_space_text_win32.cpp
   ui/install_page_watcher.cpp
   ui/question_dialog.cpp
+  ui/start_menu_groups.cpp
   ui/status_text.cpp
   startup/init_steps.cpp
   startup/release.cpp
