@@ -31,6 +31,7 @@ set(TLV_PURE_SOURCES
   log/install_log.cpp
   log/log_lines.cpp
   log/log_path.cpp
+  install/component_conditions.cpp
   install/file_table.cpp
   install/install_state.cpp
   install/registry_data.cpp
