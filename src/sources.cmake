@@ -31,10 +31,14 @@ set(TLV_PURE_SOURCES
   log/install_log.cpp
   log/log_lines.cpp
   log/log_path.cpp
+  install/component_conditions.cpp
   install/file_table.cpp
   install/install_state.cpp
   install/registry_data.cpp
   uninstall/uninstall_state.cpp
+  ui/destination_check.cpp
+  ui/destination_rules.cpp
+  ui/free_space_text.cpp
   ui/wizard_state.cpp
   startup/command_line.cpp
   startup/requirements_gate.cpp
@@ -85,8 +89,12 @@ set(TLV_WIN32_SOURCES
   uninstall/start_uninstall.cpp
   uninstall/uninstall_worker.cpp
   ui/background_window.cpp
+  ui/folder_browser.cpp
+  ui/free_space_text_win32.cpp
   ui/install_page_watcher.cpp
   ui/page_setup.cpp
+  ui/question_dialog.cpp
+  ui/start_menu_groups.cpp
   ui/status_text.cpp
   ui/wizard_frame.cpp
   ui/wizard_graphics.cpp

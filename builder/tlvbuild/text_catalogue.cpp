@@ -62,7 +62,7 @@ std::vector<TextSlot> MakeMessageSlots() {
   return {
       {kMessageTable, kMessageCancelQuestion, "confirm_quit", {}},
       {kMessageTable, kMessageRestartQuestion, "restart_for_configuration", {}},
-      {kMessageTable, 2, "install_path_not_full", {}},
+      {kMessageTable, kMessageInstallPathNotFull, "install_path_not_full", {}},
       {kMessageTable, 3, "extract_path_not_full", {}},
       {kMessageTable, 4, "confirm_cancel_extraction", {}},
       {kMessageTable, kMessageFilesInUseRestartQuestion, "restart_for_files_in_use", {}},
@@ -111,15 +111,15 @@ std::vector<TextSlot> MakeErrorSlots() {
       {kErrorTable, 28, "registration_failed", {}},
       {kErrorTable, kErrorCannotRestart, "restart_failed", {}},
       {kErrorTable, kErrorCannotCreateAssociation, "association_failed", {"the file extension"}},
-      {kErrorTable, 31, "drive_missing", {}},
-      {kErrorTable, 32, "folder_denied", {}},
-      {kErrorTable, 33, "subfolder_denied", {kFolder}},
-      {kErrorTable, 34, "drive_denied", {}},
+      {kErrorTable, kErrorDriveMissing, "drive_missing", {}},
+      {kErrorTable, kErrorFolderDenied, "folder_denied", {}},
+      {kErrorTable, kErrorSubfolderDenied, "subfolder_denied", {kFolder}},
+      {kErrorTable, kErrorTargetDriveDenied, "drive_denied", {}},
       {kErrorTable, kErrorNoRightToCreateSubfolder, "create_folder_subfolder_denied", {kFolder, kParent}},
       {kErrorTable, kErrorParentFolderDenied, "create_folder_parent_denied", {kFolder, kParent}},
       {kErrorTable, kErrorDriveDenied, "create_folder_drive_denied", {kFolder}},
       {kErrorTable, kErrorNoRightToCreateFolderOnDrive, "create_folder_drive_no_rights", {kFolder}},
-      {kErrorTable, 39, "not_enough_space", {}},
+      {kErrorTable, kErrorNotEnoughSpace, "not_enough_space", {}},
   };
 }
 

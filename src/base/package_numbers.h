@@ -155,6 +155,7 @@ enum InstallingPageEntry {
 enum MessageEntry {
   kMessageCancelQuestion = 0,
   kMessageRestartQuestion = 1,
+  kMessageInstallPathNotFull = 2,
   kMessageFilesInUseRestartQuestion = 5,
   kMessageFileInUseRetry = 6,
   kMessageCancelInstallQuestion = 8,
@@ -192,10 +193,15 @@ enum ErrorEntry {
   kErrorCannotCreateShortcut = 27,
   kErrorCannotRestart = 29,
   kErrorCannotCreateAssociation = 30,
+  kErrorDriveMissing = 31,
+  kErrorFolderDenied = 32,
+  kErrorSubfolderDenied = 33,  // the folder
+  kErrorTargetDriveDenied = 34,  // the drive of the destination
   kErrorNoRightToCreateSubfolder = 35,
   kErrorParentFolderDenied = 36,
   kErrorDriveDenied = 37,
   kErrorNoRightToCreateFolderOnDrive = 38,
+  kErrorNotEnoughSpace = 39,
 };
 
 // --- The install log ---

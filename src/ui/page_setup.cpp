@@ -126,7 +126,7 @@ static void ShowDiskLabel(HWND page, char drive) {
 }
 
 static void ShowDriveSpace(HWND page, char drive) {
-  char root[3] = {drive, ':', '\0'};
+  char root[4] = {drive, ':', '\\', '\0'};
   ShowFreeSpace(root, Control(page, kAvailableSize));
   ShowDiskLabel(page, drive);
 }

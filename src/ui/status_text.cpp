@@ -16,6 +16,12 @@ void InvalidateControl(void* control, bool in_parent) {
   InvalidateRect(in_parent ? parent : GetParent(parent), &rect, TRUE);
 }
 
+void InvalidateDlgItem(void* dialog, int id, bool in_parent) {
+  // Without the control there is no rectangle, and a null window would repaint the whole screen.
+  HWND control = GetDlgItem((HWND)dialog, id);
+  if (control) InvalidateControl(control, in_parent);
+}
+
 void ShowStatusText(void* window, void* control, const char* text) {
   if (g_process.silent) return;
   SetWindowTextA((HWND)control, text);
