@@ -25,6 +25,8 @@ void InvalidateDlgItem(void* dialog, int id, bool in_parent) {
 void ShowStatusText(void* window, void* control, const char* text) {
   if (g_process.silent) return;
   SetWindowTextA((HWND)control, text);
-  InvalidateControl(control, false);
+  // The page under the see-through text paints its background again; the frame behind the page would
+  // leave the old text showing through the new one.
+  InvalidateControl(control, true);
   UpdateWindow((HWND)window);
 }
