@@ -38,7 +38,9 @@ static HWND Control(HWND page, int id) { return GetDlgItem(page, id); }
 static void ShowControl(HWND page, int id) { ShowWindow(Control(page, id), SW_SHOW); }
 
 // Control texts and check marks go through messages: one imported function instead of one for each.
+// A text the package does not have leaves the template's.
 static void SetControlText(HWND page, int id, const char* text) {
+  if (!text) return;
   SendDlgItemMessageA(page, id, WM_SETTEXT, 0, (LPARAM)text);
 }
 
@@ -119,8 +121,10 @@ static void ShowDocument(HWND page, const char* text) {
 // --- The destination page ---
 
 static void ShowDiskLabel(HWND page, char drive) {
+  const char* text = LookupString(kDestinationPage, kDestinationAvailableSpace);
+  if (!text) return;  // the template's text stays
   char letter[2] = {drive, '\0'};
-  char* label = ReplaceAll(LookupString(kDestinationPage, kDestinationAvailableSpace), "%DISK%", letter, true);
+  char* label = ReplaceAll(text, "%DISK%", letter, true);
   if (label) SetControlText(page, kAvailableLabel, label);
   FreeMemory(label);
 }
