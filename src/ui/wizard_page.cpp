@@ -36,7 +36,9 @@ static const int8_t kButtonCaptions[kPageCount][kButtonCount] = {
 
 static HWND FrameOf(HWND page) { return GetParent(page); }
 
+// A text the package does not have leaves the template's.
 static void SetExpandedText(HWND window, const char* text) {
+  if (!text) return;
   char* expanded = ExpandVariables(text);
   if (expanded) SetWindowTextA(window, expanded);
   FreeMemory(expanded);
@@ -57,15 +59,15 @@ static void LabelButtons(HWND page, int index) {
 // Every text of the page, the frame's caption and the buttons, in the current language.
 static void LabelPage(HWND page, int index) {
   g_wizard.open_page = index;
-  if (g_wizard.background_window) SetWindowTextA((HWND)g_wizard.background_window, LookupString(index, kPageCaptionEntry));
+  const char* caption = LookupString(index, kPageCaptionEntry);
+  if (g_wizard.background_window && caption) SetWindowTextA((HWND)g_wizard.background_window, caption);
   if (index != kUninstallPage) {
     SetExpandedText(FrameOf(page), LookupString(index, kPageCaptionEntry));
     LabelButtons(page, index);
   }
   for (int entry = 1; entry <= kLastPageTextEntry; ++entry) {
     HWND control = GetDlgItem(page, 1000 + entry);
-    const char* text = LookupString(index, entry);
-    if (control && text) SetExpandedText(control, text);
+    if (control) SetExpandedText(control, LookupString(index, entry));
   }
 }
 
