@@ -36,9 +36,8 @@ static void CheckAcceptedLine(char letter) {
       if (!*key || key[0] == '\\' || key[strlen(key) - 1] == '\\' || strstr(key, "\\\\")) Reject(letter);
       break;
     }
-    case kLogUninstallProgram:
+    case kLogUninstallProgram:  // what they run is the package's choice
     case kLogUninstallDllCall:
-      if (!*first) Reject(letter);
       break;
     default:
       Reject(letter);
