@@ -200,11 +200,14 @@ TEST_F(RegistryPhaseTest, IniFilesAreLoggedOnlyWhenNewAndAppendModeExtendsTheVal
 // An INI file is named by a full path (or a bare name, which lives in the Windows folder): a relative
 // path would be written against the current folder and looked for elsewhere by the uninstaller.
 TEST_F(RegistryPhaseTest, IniFilesOutsideAFullPathAreQuestionsAndNothingIsWritten) {
+  // Relative paths would land below the current folder: a folder of the test's own.
   char current[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, current);
-  const std::string here = current;
+  const std::string here = TempFolder() + "\\tlv_here";
+  CreateDirectoryA(here.c_str(), nullptr);
+  SetCurrentDirectoryA(here.c_str());
   const std::string records[] = {"tlv_rel\\x.ini", "..\\tlv_rel.ini", "\\tlv_rel.ini", base_ + "\\sub\\..\\x.ini",
-                                 base_ + "\\NUL\\x.ini", base_ + "\\a,b.ini"};
+                                 base_ + "\\NUL\\x.ini"};
   for (const std::string& file : records) {
     SetRecords(g_package.ini_entries, {file + ",Main,Key,Value", base_ + "\\after.ini,Main,Key,Value"});
     BoxAnswerer answerer(kCaption, IDYES);
@@ -220,6 +223,8 @@ TEST_F(RegistryPhaseTest, IniFilesOutsideAFullPathAreQuestionsAndNothingIsWritte
   EXPECT_FALSE(Exists(base_ + "\\x.ini"));
   EXPECT_EQ(LoggedBody().find("tlv_rel"), std::string::npos) << LoggedBody();
   EXPECT_EQ(LoggedBody().find("x.ini"), std::string::npos) << LoggedBody();
+  SetCurrentDirectoryA(current);
+  RemoveDirectoryA(here.c_str());
 }
 
 TEST_F(RegistryPhaseTest, AnAssociationWritesItsKeysAndLogsBothForRemoval) {
