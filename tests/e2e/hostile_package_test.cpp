@@ -90,7 +90,7 @@ class HostilePackageTest : public testing::Test {
 // Names the system opens as devices, in the spellings it accepts, are damage: nothing is written to the
 // device and nothing is logged.
 TEST_F(HostilePackageTest, DeviceNamesAreDamage) {
-  for (const std::string& name : {"NUL        ", "con.txt    ", "Aux .log   ", "COM1.dat.gz", "lpt2.      "}) {
+  for (std::string name : {"NUL        ", "con.txt    ", "Aux .log   ", "COM1.dat.gz", "lpt2.      "}) {
     tlv::Bytes program = Write(DemoContents());
     Replace(program, "PLACEHOLDER", name);
     WatchResult result = Run(program);
@@ -147,7 +147,7 @@ TEST_F(HostilePackageTest, ProductNamesThatCannotHeadTheLogStopTheStart) {
     EXPECT_EQ(result.boxes[0].text, "The install package is damaged: a product name cannot be used.");
     ExpectNothingLeft(to);
   }
-  for (const std::string& short_name : {"De\\o", "De,o"}) {
+  for (std::string short_name : {"De\\o", "De,o"}) {
     tlv::SetupProgramContents contents = DemoContents();
     const std::string key = std::string("Demo") + '\0' + "Demo 1.0";
     Replace(contents.settingsStream, key, short_name + '\0' + "Demo 1.0", false);
