@@ -19,9 +19,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # (WINAPI, CALLBACK), or a stdcall callee leaves the stack off by its arguments. Switches as compare
   # chains: shorter than jump tables plus their tables in .rdata. No built-in string and memory
   # functions: calls to the stub's own small loops (startup/runtime.cpp) are shorter than the inline
-  # copies and comparisons the compiler otherwise writes (148 bytes over the whole stub).
+  # copies and comparisons the compiler otherwise writes (148 bytes over the whole stub). Constant
+  # arrays inside functions are kept once instead of being built on the stack at every call.
   set(TLV_STUB_CODE_FLAGS
-    -Oz -flto -march=i486 -mstack-alignment=4 -fomit-frame-pointer -fno-jump-tables -fno-builtin
+    -Oz -flto -march=i486 -mstack-alignment=4 -fomit-frame-pointer -fno-jump-tables -fno-builtin -fmerge-all-constants
     -fno-asynchronous-unwind-tables -ffunction-sections)
   include(cmake/zlib.cmake)
   add_subdirectory(src)
