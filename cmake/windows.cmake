@@ -22,7 +22,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # copies and comparisons the compiler otherwise writes (148 bytes over the whole stub). Constant
   # arrays inside functions are kept once instead of being built on the stack at every call.
   set(TLV_STUB_CODE_FLAGS
-    -Oz -flto -march=i486 -mstack-alignment=4 -fomit-frame-pointer -fno-jump-tables -fno-builtin -fmerge-all-constants
+    -Oz -flto -march=i486 -mstack-alignment=4 -fomit-frame-pointer -fno-jump-tables -fno-builtin
+    -fmerge-all-constants
     -fno-asynchronous-unwind-tables -ffunction-sections)
   include(cmake/zlib.cmake)
   add_subdirectory(src)
