@@ -19,12 +19,14 @@ if(NOT TLV_STUB_BUILD)
 endif()
 
 # The stub's own copies of infback.c and inffast.c, derived here from the unpacked sources (which stay as
-# they are: the Windows build's full zlib compiles them too). Two changes, neither touching what inflate
+# they are: the Windows build's full zlib compiles them too). Three changes, none touching what inflate
 # returns or how it decodes:
 # - the fixed tables' first-use flag starts at zero instead of one, so that zlib brings no initialised
 #   data (its 4 bytes would cost the stub a 512-byte file block);
 # - the error messages are not set (about 600 bytes of text): the stub tells a damaged package by the
-#   return code and never reads strm->msg, which stays null.
+#   return code and never reads strm->msg, which stays null;
+# - in infback.c, the input macro's failure path (input ran out) is written once at the end of
+#   inflateBack and jumped to, instead of once at each of its many uses (48 bytes).
 # A zlib release whose text no longer matches stops the configure instead of quietly growing the stub.
 set(TLV_ZLIB_STUB_DIR ${CMAKE_BINARY_DIR}/zlib-stub)
 set(TLV_ZLIB_MESSAGE "strm->msg = \\(char \\*\\)\"[^\"]*\";")
@@ -51,6 +53,22 @@ function(tlv_derive_zlib_source name)
     tlv_replace_in_zlib(text ${name} "static int virgin = 1;" "static int built;")
     tlv_replace_in_zlib(text ${name} "if (virgin) {" "if (!built) {")
     tlv_replace_in_zlib(text ${name} "virgin = 0;" "built = 1;")
+    tlv_replace_in_zlib(text ${name} [=[
+            if (have == 0) { \
+                next = Z_NULL; \
+                ret = Z_BUF_ERROR; \
+                goto inf_leave; \
+            } \]=] [=[
+            if (have == 0) goto pull_failed; \]=])
+    tlv_replace_in_zlib(text ${name} [=[
+    /* Write leftover output and return unused input */
+  inf_leave:]=] [=[
+  pull_failed:
+    next = Z_NULL;
+    ret = Z_BUF_ERROR;
+
+    /* Write leftover output and return unused input */
+  inf_leave:]=])
   endif()
   # Written only when it changes, so that a new configure does not rebuild zlib.
   file(WRITE ${TLV_ZLIB_STUB_DIR}/${name}.new "${text}")
