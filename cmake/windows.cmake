@@ -17,9 +17,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # 4-byte stack alignment (the stub calls nothing that needs more) and no frame pointer: every function
   # pointer that Windows calls, or that points into Windows, must spell out its calling convention
   # (WINAPI, CALLBACK), or a stdcall callee leaves the stack off by its arguments. Switches as compare
-  # chains: shorter than jump tables plus their tables in .rdata.
+  # chains: shorter than jump tables plus their tables in .rdata. No built-in string and memory
+  # functions: calls to the stub's own small loops (startup/runtime.cpp) are shorter than the inline
+  # copies and comparisons the compiler otherwise writes (148 bytes over the whole stub). Constant
+  # arrays inside functions are kept once instead of being built on the stack at every call.
   set(TLV_STUB_CODE_FLAGS
-    -Oz -flto -march=i486 -mstack-alignment=4 -fomit-frame-pointer -fno-jump-tables
+    -Oz -flto -march=i486 -mstack-alignment=4 -fomit-frame-pointer -fno-jump-tables -fno-builtin
+    -fmerge-all-constants
     -fno-asynchronous-unwind-tables -ffunction-sections)
   include(cmake/zlib.cmake)
   add_subdirectory(src)

@@ -18,13 +18,18 @@ if(NOT TLV_STUB_BUILD)
   return()
 endif()
 
-# The stub's own copies of infback.c and inffast.c, derived here from the unpacked sources (which stay as
-# they are: the Windows build's full zlib compiles them too). Two changes, neither touching what inflate
+# The stub's own copy of infback.c, derived here from the unpacked sources (which stay as
+# they are: the Windows build's full zlib compiles them too). Four changes, none touching what inflate
 # returns or how it decodes:
 # - the fixed tables' first-use flag starts at zero instead of one, so that zlib brings no initialised
 #   data (its 4 bytes would cost the stub a 512-byte file block);
 # - the error messages are not set (about 600 bytes of text): the stub tells a damaged package by the
-#   return code and never reads strm->msg, which stays null.
+#   return code and never reads strm->msg, which stays null;
+# - in infback.c, the input macro's failure path (input ran out) is written once at the end of
+#   inflateBack and jumped to, instead of once at each of its many uses (48 bytes);
+# - inflateBack decodes every length and distance itself instead of handing long stretches to
+#   inflate_fast (inffast.c), the speed-up that repeats the same decoding: 1.5 KiB less code for about
+#   a third more time spent inflating (16 MB: 55 against 72 ms on the build machine).
 # A zlib release whose text no longer matches stops the configure instead of quietly growing the stub.
 set(TLV_ZLIB_STUB_DIR ${CMAKE_BINARY_DIR}/zlib-stub)
 set(TLV_ZLIB_MESSAGE "strm->msg = \\(char \\*\\)\"[^\"]*\";")
@@ -51,17 +56,42 @@ function(tlv_derive_zlib_source name)
     tlv_replace_in_zlib(text ${name} "static int virgin = 1;" "static int built;")
     tlv_replace_in_zlib(text ${name} "if (virgin) {" "if (!built) {")
     tlv_replace_in_zlib(text ${name} "virgin = 0;" "built = 1;")
+    tlv_replace_in_zlib(text ${name} [=[
+            if (have == 0) { \
+                next = Z_NULL; \
+                ret = Z_BUF_ERROR; \
+                goto inf_leave; \
+            } \]=] [=[
+            if (have == 0) goto pull_failed; \]=])
+    tlv_replace_in_zlib(text ${name} [=[
+    /* Write leftover output and return unused input */
+  inf_leave:]=] [=[
+  pull_failed:
+    next = Z_NULL;
+    ret = Z_BUF_ERROR;
+
+    /* Write leftover output and return unused input */
+  inf_leave:]=])
+    tlv_replace_in_zlib(text ${name} [=[
+            /* use inflate_fast() if we have enough input and output */
+            if (have >= 6 && left >= 258) {
+                RESTORE();
+                if (state->whave < state->wsize)
+                    state->whave = state->wsize - left;
+                inflate_fast(strm, state->wsize);
+                LOAD();
+                break;
+            }
+]=] "")
   endif()
   # Written only when it changes, so that a new configure does not rebuild zlib.
   file(WRITE ${TLV_ZLIB_STUB_DIR}/${name}.new "${text}")
   configure_file(${TLV_ZLIB_STUB_DIR}/${name}.new ${TLV_ZLIB_STUB_DIR}/${name} COPYONLY)
 endfunction()
 tlv_derive_zlib_source(infback.c)
-tlv_derive_zlib_source(inffast.c)
 
 add_library(tlv_zlib STATIC
   ${TLV_ZLIB_STUB_DIR}/infback.c
-  ${TLV_ZLIB_STUB_DIR}/inffast.c
   ${TLV_ZLIB_DIR}/inftrees.c
   ${TLV_ZLIB_DIR}/zutil.c)
 target_compile_definitions(tlv_zlib PUBLIC Z_SOLO NO_GZIP)

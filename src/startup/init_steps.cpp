@@ -12,6 +12,7 @@
 #include "startup/command_line.h"
 #include "system/library_loader.h"
 #include "system/message_box.h"
+#include "system/own_handles.h"
 #include "system/system_facts.h"
 #include "system/system_measure.h"
 #include "system/windows_version.h"
@@ -28,7 +29,7 @@ static bool ShowLibraryError(const char* name) {
 static void OpenThreadTokenOfSelf() {
   ImpersonateSelf(SecurityImpersonation);
   HANDLE token = nullptr;
-  if (OpenThreadToken(GetCurrentThread(), TOKEN_ALL_ACCESS, FALSE, &token)) g_system.thread_token = token;
+  if (OpenThreadToken(OwnThread(), TOKEN_ALL_ACCESS, FALSE, &token)) g_system.thread_token = token;
 }
 
 static bool InitializeProcess() {

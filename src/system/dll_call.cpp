@@ -12,10 +12,8 @@ const DWORD kSearchLibraryFolderAndDefaults = 0x100 | 0x1000;  // LOAD_LIBRARY_S
 // A process that restricted the library search would otherwise not look beside the component for the
 // libraries it needs. The restriction is made at start-up wherever the system offers it.
 static HMODULE LoadComponentLibrary(const char* path) {
-  if (FindKernelFunction("SetDefaultDllDirectories")) {
-    return LoadLibraryExA(path, nullptr, kSearchLibraryFolderAndDefaults);
-  }
-  return LoadLibraryA(path);
+  DWORD search = FindKernelFunction("SetDefaultDllDirectories") ? kSearchLibraryFolderAndDefaults : 0;
+  return LoadLibraryExA(path, nullptr, search);
 }
 
 static bool IsRegistrationEntry(const char* name) {

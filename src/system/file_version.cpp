@@ -76,7 +76,7 @@ struct ComponentVersionInfo {
 };
 
 static bool AskComponentVersion(const char* path, uint32_t version[2]) {
-  HMODULE module = LoadLibraryA(path);
+  HMODULE module = LoadLibraryExA(path, nullptr, 0);
   if (!module) return false;
   typedef HRESULT(WINAPI * GetDllVersion)(ComponentVersionInfo*);
   GetDllVersion get_version = (GetDllVersion)GetProcAddress(module, "DllGetVersion");

@@ -22,14 +22,14 @@ void* LoadSystemLibrary(const char* name) {
   if (!folder_length || folder_length + 1 + name_length >= sizeof(path)) return nullptr;
   path[folder_length] = '\\';
   memcpy(path + folder_length + 1, name, name_length + 1);
-  return LoadLibraryA(path);
+  return LoadLibraryExA(path, nullptr, 0);
 }
 
 // Side-by-side assemblies, and with them the manifest's redirection, exist on NT 5.1 (XP) and later.
 static bool HasSideBySideAssemblies() { return GetWindowsVersionCode() >= kWindowsXpCode; }
 
 bool InitializeCommonControls() {
-  HMODULE library = HasSideBySideAssemblies() ? LoadLibraryA("comctl32.dll")
+  HMODULE library = HasSideBySideAssemblies() ? LoadLibraryExA("comctl32.dll", nullptr, 0)
                                               : (HMODULE)LoadSystemLibrary("comctl32.dll");
   g_system.common_controls_library = library;
   typedef void(WINAPI * InitFunction)(void);

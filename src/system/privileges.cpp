@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "base/memory.h"
+#include "system/own_handles.h"
 #include "system/system_facts.h"
 #include "system/windows_version.h"
 
@@ -42,7 +43,7 @@ bool CheckTokenAdministrator(void* token, int32_t* is_administrator) {
 bool CheckAdministrator(int32_t* is_administrator) {
   *is_administrator = 0;
   HANDLE token;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  if (!OpenProcessToken(OwnProcess(), TOKEN_QUERY, &token)) return false;
   bool checked = CheckTokenAdministrator(token, is_administrator);
   CloseHandle(token);
   return checked;

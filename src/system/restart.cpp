@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "system/own_handles.h"
 #include "system/restart.h"
 #include "system/windows_version.h"
 
@@ -8,7 +9,7 @@ const DWORD kInstallationReason = 0x00040000 | 0x00000002;  // SHTDN_REASON_MAJO
 // NT systems restart only for a process that holds the shutdown privilege and has it enabled.
 static bool EnableShutdownPrivilege() {
   HANDLE token;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+  if (!OpenProcessToken(OwnProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
   TOKEN_PRIVILEGES privileges = {};
   privileges.PrivilegeCount = 1;
   privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;

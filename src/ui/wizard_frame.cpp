@@ -206,7 +206,7 @@ static INT_PTR ColourFooterText(HDC dc, HWND control) {
   COLORREF footer = ResolveColourWord(g_package.frame_colour);
   SetBkColor(dc, footer);
   SetBkMode(dc, TRANSPARENT);
-  if (GetDlgCtrlID(control) == kBrandingText) SetTextColor(dc, FiveSixths(footer));
+  if (GetWindowLongA(control, GWL_ID) == kBrandingText) SetTextColor(dc, FiveSixths(footer));
   return (INT_PTR)GetStockObject(NULL_BRUSH);
 }
 

@@ -136,7 +136,7 @@ static COLORREF ThreeQuarters(COLORREF colour) {
 }
 
 static INT_PTR ColourStatic(HDC dc, HWND control) {
-  int id = GetDlgCtrlID(control);
+  int id = (int)GetWindowLongA(control, GWL_ID);  // what GetDlgCtrlID reads, without its import
   if (id == kDestinationEdit || id == kLanguageCombo) return FALSE;
   int index = g_wizard.open_page;
   COLORREF text = g_package.body_font_colour;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,25 @@ TEST_F(SilentInstallTest, InstallsFilesFoldersUninstallerAndLog) {
   EXPECT_EQ(FindRegistryData(machine, key, "DisplayName"), "\"Demo 1.0\"");
   EXPECT_EQ(FindRegistryData(machine, key, "UninstallString"), "\"C:\\\\Demo\\\\uninst.exe\"");
   EXPECT_EQ(FindRegistryData(machine, kSharedDlls, "C:\\Demo\\shared\\common.dll"), "dword:00000001");
+}
+
+// Text that deflate codes with its own tables, with matches from next door to the far end of the
+// 32 KiB window and output that fills the window many times over: the stub's inflater has to give back
+// every byte.
+TEST_F(SilentInstallTest, ACompressedFileComesBackByteForByte) {
+  const char* const kWords[] = {"setup ", "folder ", "registry ", "shortcut ", "\r\n",
+                                "value ",  "demo ",   "0x",        "\t"};
+  std::mt19937 random(11);
+  std::string text;
+  while (text.size() < 300000) {
+    text += kWords[random() % 9];
+    if (random() % 4 == 0) text += (char)('a' + random() % 26);
+  }
+  tlv::SetupProgramContents contents = DemoContents();
+  contents.fileGroups[0].entries.push_back(FileEntry("book.txt", 0, text, tlv::StoreMode::Compressed));
+  WatchResult result = session_.Run(Place(WriteSetup(contents).bytes), {"s"});
+  EXPECT_TRUE(result.boxes.empty()) << result;
+  EXPECT_EQ(ReadText(session_.ToHostPath("C:\\Demo\\book.txt")), text);
 }
 
 TEST_F(SilentInstallTest, TwoProductsSharingAFileCountItTwice) {
