@@ -83,9 +83,13 @@ bool ParseBox(const std::vector<std::string>& fields, WatchedBox* box) {
          ParseButtons(fields[3], &box->buttons) && ParseKeyedNumber(fields[4], "pressed=", &box->pressed);
 }
 
-// Returns false for a line that is no well-formed record.
-bool ParseRecord(const std::string& line, WatchResult* result) {
-  std::vector<std::string> fields = SplitText(line, '\t');
+}  // namespace
+
+std::vector<std::string> SplitRecordFields(const std::string& line) { return SplitText(line, '\t'); }
+
+bool UnescapeRecordField(const std::string& field, std::string* text) { return UnescapeField(field, text); }
+
+bool ParseWatchRecord(const std::vector<std::string>& fields, WatchResult* result) {
   const std::string& kind = fields[0];
   if (kind == "BOX") {
     WatchedBox box;
@@ -112,8 +116,6 @@ bool ParseRecord(const std::string& line, WatchResult* result) {
   return false;
 }
 
-}  // namespace
-
 bool operator==(const WatchedBox& left, const WatchedBox& right) {
   return left.caption == right.caption && left.text == right.text && left.buttons == right.buttons &&
          left.pressed == right.pressed;
@@ -135,7 +137,7 @@ WatchResult ParseWatchRecords(const std::string& records) {
   std::vector<std::string> lines = SplitText(records, '\n');
   if (!lines.empty() && lines.back().empty()) lines.pop_back();
   for (const std::string& line : lines) {
-    if (!ParseRecord(line, &result)) result.errors.push_back("unreadable watcher record: " + line);
+    if (!ParseWatchRecord(SplitRecordFields(line), &result)) result.errors.push_back("unreadable watcher record: " + line);
   }
   return result;
 }

@@ -1,0 +1,98 @@
+// Cancelling the wizard: before the installation it asks the quit question and ends without running any
+// page's program list; while a large file is being written it asks the installing question, and Yes
+// leaves the machine as it was before the run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "prefix_files.h"
+#include "prefix_snapshot.h"
+#include "wine_session.h"
+#include "wizard_package.h"
+#include "wizard_run.h"
+
+namespace tlv_e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kMarksFile[] = "C:\\pages.txt";
+
+TEST(WizardCancel, OnTheLicencePageNoStaysAndYesEndsWithoutPageLists) {
+  WineSession session;
+  WizardPackage package;
+  package.page_marks_file = kMarksFile;
+  std::string setup = BuildWizardSetup(package, session.prefix() + "/package");
+  const WizardTexts& t = EnglishTexts();
+
+  WizardResult result = RunWizard(session, setup, {}, {
+      wizard::WaitPage(t.language),
+      wizard::Click(kWizardNext),
+      wizard::WaitPage(t.welcome),
+      wizard::Click(kWizardNext),
+      wizard::WaitPage(t.licence),
+      wizard::Click(kWizardCancel),  // reads No
+      wizard::Answer(kNoButton),
+      wizard::State("after-no"),
+      wizard::Click(kWizardCancel),
+      wizard::Answer(kYesButton),
+      wizard::WaitEnd(),
+  });
+  ASSERT_TRUE(result.Completed()) << result;
+  EXPECT_EQ(result.exit_code, 0u);
+  EXPECT_EQ(result.State("after-no").PageTitle(), t.licence);
+  ASSERT_EQ(result.boxes.size(), 2u) << result;
+  for (const WatchedBox& box : result.boxes) {
+    EXPECT_EQ(box.caption, t.caption);
+    EXPECT_EQ(box.text, t.quit_question);
+    EXPECT_EQ(box.buttons, (std::vector<int>{kYesButton, kNoButton}));
+  }
+  // Only the pages left with Next ran their lists; a cancelled wizard runs no more.
+  EXPECT_EQ(ReadLines(session.ToHostPath(kMarksFile)), (std::vector<std::string>{"language\r", "welcome\r"}));
+  EXPECT_FALSE(fs::exists(session.ToHostPath(kWizardInstallPath)));
+}
+
+TEST(WizardCancel, WhileALargeFileIsWrittenYesUndoesEverything) {
+  WineSession session;
+  WizardPackage package;
+  package.disabled_pages = {"language", "licence", "readme", "shortcuts", "ready"};
+  package.big_file_megabytes = 128;
+  std::string setup = BuildWizardSetup(package, session.prefix() + "/package");
+  const WizardTexts& t = EnglishTexts();
+  // A first run that ends on the welcome page: what Wine and the shell make on a program's first start is
+  // no change of the installation's.
+  WizardResult first = RunWizard(session, setup, {}, {wizard::WaitPage(t.welcome), wizard::Click(kWizardCancel),
+                                                      wizard::Answer(kYesButton), wizard::WaitEnd()});
+  ASSERT_TRUE(first.Completed()) << first;
+  PrefixSnapshot before = TakeSnapshot(session);
+
+  bool big_file_started = false;
+  WizardOptions options;
+  options.on_handshake = [&](const std::string&) {
+    big_file_started = fs::exists(session.ToHostPath(std::string(kWizardInstallPath) + "\\big.bin"));
+  };
+  WizardResult result = RunWizard(session, setup, {}, {
+      wizard::WaitPage(t.welcome),
+      wizard::Click(kWizardNext),
+      wizard::WaitPage(t.destination),
+      wizard::Click(kWizardNext),
+      wizard::WaitPage(t.installing),
+      wizard::Click(kWizardCancel),
+      wizard::Handshake("question"),
+      wizard::Answer(kYesButton),
+      wizard::WaitEnd(),
+  }, options);
+  ASSERT_TRUE(result.Completed()) << result;
+  EXPECT_TRUE(big_file_started) << "the question came before the large file was begun";
+  ASSERT_EQ(result.boxes.size(), 1u) << result;
+  EXPECT_EQ(result.boxes[0].text, t.quit_installing_question);
+
+  PrefixSnapshot after = TakeSnapshot(session);
+  EXPECT_EQ(Difference(before.files, after.files), "");
+  EXPECT_EQ(Difference(before.registry, after.registry), "");
+}
+
+}  // namespace
+}  // namespace tlv_e2e
