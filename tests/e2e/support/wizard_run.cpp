@@ -33,6 +33,7 @@ WizardStep Answer(int button, const std::string& shot) {
 }
 WizardStep Shot(const std::string& name) { return {"shot", {name}}; }
 WizardStep Handshake(const std::string& name) { return {"handshake", {name}}; }
+WizardStep CloseWizard() { return {"close-wizard", {}}; }
 WizardStep CloseBackground() { return {"close-background", {}}; }
 WizardStep Sleep(int milliseconds) { return {"sleep", {std::to_string(milliseconds)}}; }
 WizardStep Walk(const std::string& prefix) { return {"walk", {prefix}}; }
@@ -153,16 +154,16 @@ bool ParseWindow(const std::vector<std::string>& fields, WizardState* state) {
 }
 
 bool ParseControl(const std::vector<std::string>& fields, WizardState* state) {
-  if (fields.size() < 12) return false;
+  if (fields.size() < 11) return false;
   ControlState control;
   bool ok = true;
-  control.rect = ParseRect(fields[11], &ok);
+  control.rect = ParseRect(fields[10], &ok);
   ok = ok && UnescapeRecordField(fields[1], &control.role) && ParseInt(fields[2], &control.id) &&
        UnescapeRecordField(fields[3], &control.class_name) && UnescapeRecordField(fields[4], &control.text) &&
        ParseFlag(fields[5], &control.visible) && ParseFlag(fields[6], &control.enabled) &&
        ParseInt(fields[7], &control.checked) && ParseInt(fields[8], &control.selected) &&
        ParseInt(fields[9], &control.value);
-  for (size_t i = 12; ok && i < fields.size(); ++i) {
+  for (size_t i = 11; ok && i < fields.size(); ++i) {
     std::string item;
     ok = UnescapeRecordField(fields[i], &item);
     control.items.push_back(item);

@@ -46,6 +46,8 @@ WizardStep Answer(int button, const std::string& shot = std::string());
 WizardStep Shot(const std::string& name);
 // The driver waits while WizardOptions::on_handshake(name) runs on the host.
 WizardStep Handshake(const std::string& name);
+// The close box of the wizard's frame, or of the background window.
+WizardStep CloseWizard();
 WizardStep CloseBackground();
 WizardStep Sleep(int milliseconds);
 // Next through every page, waiting while it installs, then Finish, with a state and a screenshot

@@ -34,7 +34,6 @@ const int kExitFinished = 0;
 const int kExitUsage = 2;
 const int kExitTimeout = 3;
 const int kExitFailed = 4;
-const int kBackButton = 1010;
 const int kNextButton = 1011;
 const int kCancelButton = 1012;
 const int kLaunchCheck = 1004;
@@ -285,10 +284,12 @@ Outcome Answer(Driver* driver, const std::wstring& button_text, const std::wstri
                  [&] { return !IsWindow(box) || !IsWindowVisible(box); });
 }
 
-Outcome CloseBackground(Driver* driver) {
+// As a click on the window's close box: the system command, posted.
+Outcome PressCloseBox(Driver* driver, bool background) {
   WizardWindows windows = Windows(*driver);
-  if (windows.background == nullptr) return Fail(driver, L"no background window");
-  PostMessageW(windows.background, WM_SYSCOMMAND, SC_CLOSE, 0);
+  HWND window = background ? windows.background : windows.frame;
+  if (window == nullptr) return Fail(driver, background ? L"no background window" : L"no wizard window");
+  PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   return Outcome::kDone;
 }
 
@@ -364,7 +365,8 @@ Outcome RunStep(Driver* driver, const ScriptStep& step) {
     if (outcome == Outcome::kDone) WriteRecord(FormatHandshakeRecord(a[0]));
     return outcome;
   }
-  if (verb == L"close-background") return CloseBackground(driver);
+  if (verb == L"close-wizard") return PressCloseBox(driver, false);
+  if (verb == L"close-background") return PressCloseBox(driver, true);
   if (verb == L"sleep") {
     long ms = 0;
     if (!ParseNumber(a[0], &ms) || ms < 0) return Fail(driver, L"'" + a[0] + L"' is no time");

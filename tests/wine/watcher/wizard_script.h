@@ -11,6 +11,7 @@
 //   answer BUTTON [SHOT]     wait for the next message box, screenshot SHOT first if given, press BUTTON
 //   shot NAME                screenshot by handshake: create NAME.shot, wait until the test removed it
 //   handshake NAME           create NAME.wait in the exchange folder and wait until the test removed it
+//   close-wizard             press the close box of the wizard's frame
 //   close-background         press the close box of the background window
 //   sleep MS
 //   walk PREFIX              the default way through: on each new page record the state "PREFIX-NN"
