@@ -20,9 +20,8 @@ namespace fs = std::filesystem;
 const std::string kPreview = std::string(TLV_WINDOWS_BIN_DIR) + "/dialog_preview.exe";
 
 TEST(WizardDriver, ReadsTypesChoosesAndRefusesWhatAUserCannotReach) {
-  std::string no_screen = VirtualScreen::Unavailable();
-  std::unique_ptr<VirtualScreen> screen;
-  if (no_screen.empty()) screen = std::make_unique<VirtualScreen>(800, 600);
+  std::string no_screen;
+  std::unique_ptr<VirtualScreen> screen = StartScreenIfAvailable(800, 600, &no_screen);
   WineSession session;
   if (screen) session.UseDisplay(screen->display());
   WizardOptions options;

@@ -81,9 +81,8 @@ void ExpectFullRun(const TourCase& run, const WizardResult& result, WineSession&
 
 // One prefix for all four runs: each installs into a folder and a group of its own.
 TEST(WizardRun, EveryPageInBothSetsAndBothLanguages) {
-  std::string no_screen = VirtualScreen::Unavailable();
-  std::unique_ptr<VirtualScreen> screen;
-  if (no_screen.empty()) screen = std::make_unique<VirtualScreen>(1024, 768);
+  std::string no_screen;
+  std::unique_ptr<VirtualScreen> screen = StartScreenIfAvailable(1024, 768, &no_screen);
   WineSession session;
   if (screen) session.UseDisplay(screen->display());
   WizardOptions options;

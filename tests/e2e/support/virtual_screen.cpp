@@ -8,8 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 #include "host_process.h"
@@ -107,6 +105,12 @@ bool VirtualScreen::Capture(const std::string& png_path) const {
   import.environment = ReplaceEnvironment({});
   HostCommandResult result = RunHostCommand(import, std::chrono::milliseconds(30000));
   return result.started && !result.killed && result.exit_status == 0;
+}
+
+std::unique_ptr<VirtualScreen> StartScreenIfAvailable(int width, int height, std::string* why_not) {
+  *why_not = VirtualScreen::Unavailable();
+  if (!why_not->empty()) return nullptr;
+  return std::make_unique<VirtualScreen>(width, height);
 }
 
 }  // namespace tlv_e2e

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,8 @@ class VirtualScreen {
   int width_;
   int height_;
 };
+
+// A screen when Xvfb and ImageMagick are at hand; otherwise null, with the reason in `why_not`.
+std::unique_ptr<VirtualScreen> StartScreenIfAvailable(int width, int height, std::string* why_not);
 
 }  // namespace tlv_e2e

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "host_process.h"
+#include "record_escaping.h"
 
 #ifndef TLV_WINDOWS_BIN_DIR
 #error "TLV_WINDOWS_BIN_DIR must name the Windows build's bin folder (set by tests/e2e/CMakeLists.txt)"
@@ -47,33 +48,11 @@ using std::chrono::milliseconds;
 const milliseconds kDriverGrace(30000);
 const milliseconds kExchangePoll(50);
 
-std::string EscapeScriptField(const std::string& text) {
-  std::string escaped;
-  for (unsigned char c : text) {
-    if (c == '\\') {
-      escaped += "\\\\";
-    } else if (c == '\t') {
-      escaped += "\\t";
-    } else if (c == '\n') {
-      escaped += "\\n";
-    } else if (c == '\r') {
-      escaped += "\\r";
-    } else if (c < 0x20 || c == 0x7f) {
-      char hex[8];
-      std::snprintf(hex, sizeof(hex), "\\x%02x", c);
-      escaped += hex;
-    } else {
-      escaped += static_cast<char>(c);
-    }
-  }
-  return escaped;
-}
-
 std::string FormatScript(const std::vector<WizardStep>& steps) {
   std::string script;
   for (const WizardStep& step : steps) {
     script += step.verb;
-    for (const std::string& argument : step.arguments) script += "\t" + EscapeScriptField(argument);
+    for (const std::string& argument : step.arguments) script += "\t" + EscapeRecordText(argument);
     script += "\n";
   }
   return script;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "record_escaping.h"
+
 namespace {
 
 struct StepShape {
@@ -23,33 +25,6 @@ std::wstring FromUtf8(const std::string& text) {
   std::wstring wide(size > 0 ? size : 0, L'\0');
   if (size > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0], size);
   return wide;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool Unescape(const std::string& field, std::string* text) {
-  text->clear();
-  for (size_t i = 0; i < field.size(); ++i) {
-    if (field[i] != '\\') {
-      *text += field[i];
-      continue;
-    }
-    if (++i == field.size()) return false;
-    char c = field[i];
-    if (c == '\\' || c == 't' || c == 'n' || c == 'r') {
-      *text += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : '\\';
-      continue;
-    }
-    if (c != 'x' || i + 2 >= field.size() || HexValue(field[i + 1]) < 0 || HexValue(field[i + 2]) < 0) return false;
-    *text += static_cast<char>(HexValue(field[i + 1]) * 16 + HexValue(field[i + 2]));
-    i += 2;
-  }
-  return true;
 }
 
 std::vector<std::string> SplitTabs(const std::string& line) {
@@ -99,7 +74,7 @@ std::wstring ReadScript(const std::wstring& path, std::vector<ScriptStep>* steps
     step.number = line_number;
     for (const std::string& field : SplitTabs(line)) {
       std::string text;
-      if (!Unescape(field, &text)) return L"bad escape in line " + std::to_wstring(line_number) + L" of the script";
+      if (!UnescapeRecordText(field, &text)) return L"bad escape in line " + std::to_wstring(line_number) + L" of the script";
       if (step.verb.empty()) {
         step.verb = FromUtf8(text);
       } else {
