@@ -93,7 +93,7 @@ TEST(WizardBackground, TextsAndBitmapSitAtTheirAnchorsAndTheCloseBoxAsksToQuit) 
   EXPECT_GE(client_top, 0);
   // The title line: its first glyph starts a few pixels right of its anchor at most, and the top of the
   // line box is the anchor (the glyphs start below it, by the font's internal leading).
-  Box title = FindColour(image, Marks::kTextColour, 0, 0, kScreenWidth / 2, kScreenHeight / 4);
+  Box title = FindColour(image, Marks::kTextColour, 0, client_top, kScreenWidth / 2, kScreenHeight / 4);
   ASSERT_FALSE(title.empty()) << "no title line in " << result.shots[0];
   EXPECT_GE(title.left, Marks::kTextLeft);
   EXPECT_LE(title.left, Marks::kTextLeft + 4);

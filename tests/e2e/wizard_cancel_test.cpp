@@ -3,6 +3,7 @@
 // leaves the machine as it was before the run.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char kMarksFile[] = "C:\\pages.txt";
+const std::uintmax_t kBigFileMegabytes = 128;
 
 TEST(WizardCancel, OnTheLicencePageNoStaysAndYesEndsWithoutPageLists) {
   WineSession session;
@@ -58,7 +60,7 @@ TEST(WizardCancel, WhileALargeFileIsWrittenYesUndoesEverything) {
   WineSession session;
   WizardPackage package;
   package.disabled_pages = {"language", "licence", "readme", "shortcuts", "ready"};
-  package.big_file_megabytes = 128;
+  package.big_file_megabytes = kBigFileMegabytes;
   std::string setup = BuildWizardSetup(package, session.prefix() + "/package");
   const WizardTexts& t = EnglishTexts();
   // A first run that ends on the welcome page: what Wine and the shell make on a program's first start is
@@ -68,24 +70,25 @@ TEST(WizardCancel, WhileALargeFileIsWrittenYesUndoesEverything) {
   ASSERT_TRUE(first.Completed()) << first;
   PrefixSnapshot before = TakeSnapshot(session);
 
-  bool big_file_started = false;
+  // Cancel is pressed once the worker is inside the large file.
+  const std::string big = session.ToHostPath(kWizardInstallPath) + "/big.bin";
+  std::uintmax_t size_at_cancel = 0;
   WizardOptions options;
-  options.on_handshake = [&](const std::string&) {
-    big_file_started = fs::exists(session.ToHostPath(std::string(kWizardInstallPath) + "\\big.bin"));
-  };
+  options.on_handshake = [&](const std::string&) { size_at_cancel = WaitForFileToGrow(big, std::chrono::seconds(30)); };
   WizardResult result = RunWizard(session, setup, {}, {
       wizard::WaitPage(t.welcome),
       wizard::Click(kWizardNext),
       wizard::WaitPage(t.destination),
       wizard::Click(kWizardNext),
       wizard::WaitPage(t.installing),
+      wizard::Handshake("inside-the-large-file"),
       wizard::Click(kWizardCancel),
-      wizard::Handshake("question"),
       wizard::Answer(kYesButton),
       wizard::WaitEnd(),
   }, options);
   ASSERT_TRUE(result.Completed()) << result;
-  EXPECT_TRUE(big_file_started) << "the question came before the large file was begun";
+  EXPECT_GT(size_at_cancel, 0u);
+  EXPECT_LT(size_at_cancel, kBigFileMegabytes << 20) << "the large file was written before Cancel";
   ASSERT_EQ(result.boxes.size(), 1u) << result;
   EXPECT_EQ(result.boxes[0].text, t.quit_installing_question);
 

@@ -4,6 +4,7 @@
 // complete installation.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 const int kDestinationEdit = 1018;
 const int kGroupEdit = 1018;
 const char kMarksFile[] = "C:\\pages.txt";
-const std::uint32_t kBigFileMegabytes = 128;
+const std::uintmax_t kBigFileMegabytes = 128;
 
 TEST(WizardNavigation, ListsRunInPageOrderBackKeepsTheChoicesAndNoGoesOn) {
   WineSession session;
@@ -32,6 +33,11 @@ TEST(WizardNavigation, ListsRunInPageOrderBackKeepsTheChoicesAndNoGoesOn) {
   package.big_file_megabytes = kBigFileMegabytes;
   std::string setup = BuildWizardSetup(package, session.prefix() + "/package");
   const WizardTexts& t = EnglishTexts();
+  std::uintmax_t size_at_cancel = 0;
+  WizardOptions options;
+  options.on_handshake = [&](const std::string&) {
+    size_at_cancel = WaitForFileToGrow(session.ToHostPath("C:\\Nav") + "/big.bin", std::chrono::seconds(30));
+  };
 
   WizardResult result = RunWizard(session, setup, {}, {
       wizard::WaitPage(t.welcome),
@@ -51,6 +57,7 @@ TEST(WizardNavigation, ListsRunInPageOrderBackKeepsTheChoicesAndNoGoesOn) {
       wizard::State("shortcuts-again"),
       wizard::Click(kWizardNext),
       wizard::WaitPage(t.installing),
+      wizard::Handshake("inside-the-large-file"),
       wizard::Click(kWizardCancel),
       wizard::State("installing"),
       wizard::Answer(kNoButton),
@@ -58,8 +65,10 @@ TEST(WizardNavigation, ListsRunInPageOrderBackKeepsTheChoicesAndNoGoesOn) {
       wizard::State("finish"),
       wizard::Click(kWizardCancel),
       wizard::WaitEnd(),
-  });
+  }, options);
   ASSERT_TRUE(result.Completed()) << result;
+  EXPECT_GT(size_at_cancel, 0u);
+  EXPECT_LT(size_at_cancel, kBigFileMegabytes << 20) << "the large file was written before Cancel";
 
   // The language page comes before the first page shown: nothing leaves it. The destination page's list
   // ran when it was first left and not again after Back.

@@ -21,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const int kLanguageCombo = 1021;
-const int kDestinationEdit = 1018;
 const int kDocumentView = 1017;
 
 std::string ButtonText(const WizardState& state, int id) {
@@ -115,7 +114,7 @@ TEST(WizardRun, TheSameRunUnderWindows98XpAnd10) {
     std::vector<WizardStep> steps = TourSteps(TourCase());
     // Each version installs into a folder of its own.
     for (WizardStep& step : steps) {
-      if (step.verb == "set-text" && step.arguments[0] == std::to_string(kDestinationEdit)) {
+      if (step.verb == "set-text" && step.arguments[1] == TourCase().folder()) {
         step.arguments[1] = std::string("C:\\Runs\\") + version;
       }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "host_files.h"
 
@@ -20,6 +21,18 @@ std::vector<std::string> ReadLines(const std::string& host_path) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// Polled often: the file may be written in well under a second.
+std::uintmax_t WaitForFileToGrow(const std::string& host_path, std::chrono::milliseconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::error_code error;
+    std::uintmax_t size = fs::file_size(host_path, error);
+    if (!error && size > 0) return size;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return 0;
 }
 
 namespace {

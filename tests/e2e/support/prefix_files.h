@@ -2,6 +2,8 @@
 // installer's own temporary files.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@ std::vector<std::string> ReadLines(const std::string& host_path);
 std::string FindRegistryData(const std::string& reg_file, const std::string& key, const std::string& name);
 // Whether the registry file holds the key itself (not only keys below it).
 bool HasRegistryKey(const std::string& reg_file, const std::string& key);
+
+// Waits until the file exists and holds at least one byte, at most `limit`. Returns its size then, or 0.
+std::uintmax_t WaitForFileToGrow(const std::string& host_path, std::chrono::milliseconds limit);
 
 // Files in the user's temporary folder whose names start with "TLV", as the installer's own do.
 std::vector<std::string> TemporaryLeftovers(const WineSession& session);
