@@ -53,7 +53,11 @@ std::vector<WizardStep> TourSteps(const TourCase& tour, const TourOptions& optio
   steps.push_back(wizard::Click(kWizardNext));
   page(t.ready, "ready");
   steps.push_back(wizard::Click(kWizardNext));  // reads Install
-  if (options.installing_shot) page(t.installing, "installing");
+  if (options.installing_shot) {
+    steps.push_back(wizard::WaitPage(t.installing));
+    steps.push_back(wizard::Handshake(tour.name() + "-installing"));
+    page(t.installing, "installing");
+  }
   page(t.finish, "finish");
   // Nothing is started behind the wizard's back.
   steps.push_back(wizard::Check(kLaunchCheck, false));

@@ -21,7 +21,9 @@ struct TourCase {
 
 struct TourOptions {
   bool shots = false;           // a screenshot "NAME-NN-PAGE" of every page
-  bool installing_shot = false; // also of the installing page (the product needs a large file)
+  // Also of the installing page: the driver waits in the handshake "NAME-installing" until the test has
+  // seen the product's large file begin, then takes the picture while the file is written.
+  bool installing_shot = false;
 };
 
 // Every page in order, each recorded as a state named after it ("language", "language-relabelled" after

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "prefix_files.h"
 #include "virtual_screen.h"
 #include "wine_session.h"
 #include "wizard_package.h"
@@ -28,20 +29,22 @@ bool Report(const std::string& what, const WizardResult& result) {
   return false;
 }
 
-bool ShootEveryPage(WineSession& session, const WizardOptions& options) {
+bool ShootEveryPage(WineSession& session, WizardOptions options) {
   bool all = true;
   for (bool compact : {false, true}) {
     WizardPackage package;
     package.compact = compact;
     package.background = true;
     package.finish_choices = true;
-    package.big_file_megabytes = 96;  // keeps the installing page up for its picture
+    package.big_file_megabytes = 256;  // keeps the installing page up for its picture
     std::string setup = BuildWizardSetup(package, session.prefix() + (compact ? "/compact" : "/standard"));
     for (bool german : {false, true}) {
       TourCase tour{compact, german};
       TourOptions tour_options;
       tour_options.shots = true;
       tour_options.installing_shot = true;
+      const std::string big = session.ToHostPath(tour.folder()) + "/big.bin";
+      options.on_handshake = [&](const std::string&) { WaitForFileToGrow(big, std::chrono::seconds(60)); };
       all = Report(tour.name(), RunWizard(session, setup, {}, TourSteps(tour, tour_options), options)) && all;
     }
     // The quit question over the welcome page.
