@@ -51,7 +51,7 @@ WizardStep CloseWizard();
 WizardStep CloseBackground();
 WizardStep Sleep(int milliseconds);
 // Next through every page, waiting while it installs, then Finish, with a state and a screenshot
-// "<prefix>-NN" of each page on the way.
+// "<prefix>-NN-<title>" of each page on the way.
 WizardStep Walk(const std::string& prefix);
 WizardStep WaitEnd();
 }  // namespace wizard

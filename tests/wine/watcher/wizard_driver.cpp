@@ -29,6 +29,7 @@ namespace {
 
 const DWORD kPollIntervalMs = 20;
 const DWORD kSettleMs = 600;        // for a page to paint before its screenshot
+const DWORD kTitleSettleMs = 100;   // for a new page's texts to arrive
 const DWORD kLeftoverGraceMs = 5000;  // for processes the program started to end after it
 const int kExitFinished = 0;
 const int kExitUsage = 2;
@@ -198,10 +199,13 @@ Outcome TakeShot(Driver* driver, const std::wstring& name) {
   return outcome;
 }
 
+// The page may still be filling its other controls when its title arrives; they get a moment more.
 Outcome WaitPage(Driver* driver, const std::wstring& title) {
-  return WaitFor(driver, driver->options.step_timeout_ms, L"for the page \"" + title + L"\" (now: \"" +
-                 ReadPageTitle(Windows(*driver)) + L"\")",
-                 [&] { return ReadPageTitle(Windows(*driver)) == title; });
+  Outcome outcome = WaitFor(driver, driver->options.step_timeout_ms, L"for the page \"" + title + L"\" (now: \"" +
+                            ReadPageTitle(Windows(*driver)) + L"\")",
+                            [&] { return ReadPageTitle(Windows(*driver)) == title; });
+  if (outcome == Outcome::kDone) Sleep(kTitleSettleMs);
+  return outcome;
 }
 
 Outcome WaitControl(Driver* driver, const std::wstring& id_text) {
@@ -312,6 +316,25 @@ bool IsUsableButton(HWND button) { return button != nullptr && HasOwnVisibleStyl
 
 std::wstring TwoDigits(int number) { return (number < 10 ? L"0" : L"") + std::to_wstring(number); }
 
+// A page title as part of a file name: "Choose the destination folder" -> "choose-the-destination-folder".
+std::wstring FileNamePart(const std::wstring& title) {
+  const size_t kMostCharacters = 40;
+  std::wstring part;
+  for (wchar_t c : title) {
+    if (part.size() == kMostCharacters) break;
+    bool plain = (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9');
+    if (c >= L'A' && c <= L'Z') {
+      part += static_cast<wchar_t>(c - L'A' + L'a');
+    } else if (plain) {
+      part += c;
+    } else if (!part.empty() && part.back() != L'-') {
+      part += L'-';
+    }
+  }
+  while (!part.empty() && part.back() == L'-') part.pop_back();
+  return part;
+}
+
 // The way a user who accepts every default goes; each page is recorded and shot once.
 Outcome Walk(Driver* driver, const std::wstring& prefix) {
   HWND handled_page = nullptr;
@@ -326,7 +349,12 @@ Outcome Walk(Driver* driver, const std::wstring& prefix) {
       Breathe(driver);
       continue;
     }
-    std::wstring name = prefix + L"-" + TwoDigits(++count);
+    // A page being made shows its texts a moment later: it counts once its title has stayed a while.
+    Breathe(driver);
+    Sleep(kTitleSettleMs);
+    WizardWindows again = Windows(*driver);
+    if (title.empty() || again.page != windows.page || ReadPageTitle(again) != title) continue;
+    std::wstring name = prefix + L"-" + TwoDigits(++count) + L"-" + FileNamePart(title);
     WriteState(name, windows);
     Outcome outcome = TakeShot(driver, name);
     if (outcome != Outcome::kDone) return outcome;

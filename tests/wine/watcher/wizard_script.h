@@ -14,10 +14,10 @@
 //   close-wizard             press the close box of the wizard's frame
 //   close-background         press the close box of the background window
 //   sleep MS
-//   walk PREFIX              the default way through: on each new page record the state "PREFIX-NN"
-//                            and take the screenshot of that name, then press Next, or wait while the
-//                            installing page works, or press Finish (after clearing the launch and
-//                            readme boxes); ends when the program ends
+//   walk PREFIX              the default way through: on each new page record the state and take the
+//                            screenshot "PREFIX-NN-TITLE" (the title in lower case, with dashes), then
+//                            press Next, or wait while the installing page works, or press Finish
+//                            (after clearing the launch and readme boxes); ends when the program ends
 //   wait-end                 until the program has ended
 //
 // Message boxes that no answer step waits for are recorded and answered as the watcher does (Cancel,
