@@ -201,8 +201,8 @@ Outcome TakeShot(Driver* driver, const std::wstring& name) {
 
 // The page may still be filling its other controls when its title arrives; they get a moment more.
 Outcome WaitPage(Driver* driver, const std::wstring& title) {
-  Outcome outcome = WaitFor(driver, driver->options.step_timeout_ms, L"for the page \"" + title + L"\" (now: \"" +
-                            ReadPageTitle(Windows(*driver)) + L"\")",
+  // The state recorded at a failure shows the page that stood instead.
+  Outcome outcome = WaitFor(driver, driver->options.step_timeout_ms, L"for the page \"" + title + L"\"",
                             [&] { return ReadPageTitle(Windows(*driver)) == title; });
   if (outcome == Outcome::kDone) Sleep(kTitleSettleMs);
   return outcome;
