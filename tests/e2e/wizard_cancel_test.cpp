@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char kMarksFile[] = "C:\\pages.txt";
-const std::uintmax_t kBigFileMegabytes = 128;
+const std::uint32_t kBigFileMegabytes = 128;
 
 TEST(WizardCancel, OnTheLicencePageNoStaysAndYesEndsWithoutPageLists) {
   WineSession session;
@@ -72,9 +72,9 @@ TEST(WizardCancel, WhileALargeFileIsWrittenYesUndoesEverything) {
 
   // Cancel is pressed once the worker is inside the large file.
   const std::string big = session.ToHostPath(kWizardInstallPath) + "/big.bin";
-  std::uintmax_t size_at_cancel = 0;
+  bool cancelled_inside = false;
   WizardOptions options;
-  options.on_handshake = [&](const std::string&) { size_at_cancel = WaitForFileToGrow(big, std::chrono::seconds(30)); };
+  options.on_handshake = [&](const std::string&) { cancelled_inside = CatchFileBeingMade(big, std::chrono::seconds(30)); };
   WizardResult result = RunWizard(session, setup, {}, {
       wizard::WaitPage(t.welcome),
       wizard::Click(kWizardNext),
@@ -87,8 +87,7 @@ TEST(WizardCancel, WhileALargeFileIsWrittenYesUndoesEverything) {
       wizard::WaitEnd(),
   }, options);
   ASSERT_TRUE(result.Completed()) << result;
-  EXPECT_GT(size_at_cancel, 0u);
-  EXPECT_LT(size_at_cancel, kBigFileMegabytes << 20) << "the large file was written before Cancel";
+  EXPECT_TRUE(cancelled_inside) << "the large file was written before Cancel";
   ASSERT_EQ(result.boxes.size(), 1u) << result;
   EXPECT_EQ(result.boxes[0].text, t.quit_installing_question);
 

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 const int kDestinationEdit = 1018;
 const int kGroupEdit = 1018;
 const char kMarksFile[] = "C:\\pages.txt";
-const std::uintmax_t kBigFileMegabytes = 128;
+const std::uint32_t kBigFileMegabytes = 128;
 
 TEST(WizardNavigation, ListsRunInPageOrderBackKeepsTheChoicesAndNoGoesOn) {
   WineSession session;
@@ -33,10 +33,10 @@ TEST(WizardNavigation, ListsRunInPageOrderBackKeepsTheChoicesAndNoGoesOn) {
   package.big_file_megabytes = kBigFileMegabytes;
   std::string setup = BuildWizardSetup(package, session.prefix() + "/package");
   const WizardTexts& t = EnglishTexts();
-  std::uintmax_t size_at_cancel = 0;
+  bool cancelled_inside = false;
   WizardOptions options;
   options.on_handshake = [&](const std::string&) {
-    size_at_cancel = WaitForFileToGrow(session.ToHostPath("C:\\Nav") + "/big.bin", std::chrono::seconds(30));
+    cancelled_inside = CatchFileBeingMade(session.ToHostPath("C:\\Nav") + "/big.bin", std::chrono::seconds(30));
   };
 
   WizardResult result = RunWizard(session, setup, {}, {
@@ -67,8 +67,7 @@ TEST(WizardNavigation, ListsRunInPageOrderBackKeepsTheChoicesAndNoGoesOn) {
       wizard::WaitEnd(),
   }, options);
   ASSERT_TRUE(result.Completed()) << result;
-  EXPECT_GT(size_at_cancel, 0u);
-  EXPECT_LT(size_at_cancel, kBigFileMegabytes << 20) << "the large file was written before Cancel";
+  EXPECT_TRUE(cancelled_inside) << "the large file was written before Cancel";
 
   // The language page comes before the first page shown: nothing leaves it. The destination page's list
   // ran when it was first left and not again after Back.

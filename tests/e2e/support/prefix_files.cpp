@@ -23,16 +23,16 @@ std::vector<std::string> ReadLines(const std::string& host_path) {
   return lines;
 }
 
-// Polled often: the file may be written in well under a second.
-std::uintmax_t WaitForFileToGrow(const std::string& host_path, std::chrono::milliseconds limit) {
+// Polled often: the file may be made in well under a second.
+bool CatchFileBeingMade(const std::string& host_path, std::chrono::milliseconds limit) {
   auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {
     std::error_code error;
     std::uintmax_t size = fs::file_size(host_path, error);
-    if (!error && size > 0) return size;
+    if (!error) return size == 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  return 0;
+  return false;
 }
 
 namespace {

@@ -23,8 +23,10 @@ std::string FindRegistryData(const std::string& reg_file, const std::string& key
 // Whether the registry file holds the key itself (not only keys below it).
 bool HasRegistryKey(const std::string& reg_file, const std::string& key);
 
-// Waits until the file exists and holds at least one byte, at most `limit`. Returns its size then, or 0.
-std::uintmax_t WaitForFileToGrow(const std::string& host_path, std::chrono::milliseconds limit);
+// Waits until the file exists, at most `limit`, and tells whether it was still empty then: the installer
+// creates a compressed file's target first and writes it once it has inflated the contents, so a large
+// one is caught in the middle. False when the file never came.
+bool CatchFileBeingMade(const std::string& host_path, std::chrono::milliseconds limit);
 
 // Files in the user's temporary folder whose names start with "TLV", as the installer's own do.
 std::vector<std::string> TemporaryLeftovers(const WineSession& session);

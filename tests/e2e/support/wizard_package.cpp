@@ -57,11 +57,16 @@ std::vector<std::uint8_t> SolidBitmap(int width, int height, std::uint32_t rgb) 
   return bmp;
 }
 
+// Letters from a pseudo-random sequence of sixteen: no long repeats, four bits of information a byte.
 void WriteBigFile(const std::string& path, std::uint32_t megabytes) {
   std::ofstream out(path, std::ios::binary);
   std::string block(1 << 20, '\0');
+  std::uint32_t state = 12345;
   for (std::uint32_t i = 0; i < megabytes; ++i) {
-    for (size_t j = 0; j < block.size(); ++j) block[j] = static_cast<char>((i * 31 + j * 7) & 0xFF);
+    for (char& c : block) {
+      state = state * 1103515245u + 12345u;
+      c = static_cast<char>('a' + ((state >> 16) & 15));
+    }
     out.write(block.data(), static_cast<std::streamsize>(block.size()));
   }
 }
@@ -103,7 +108,7 @@ std::string Project(const WizardPackage& package) {
   std::string project =
       "name = \"Tolvane Demo 1.0\"\nshort_name = \"TolvaneDemo\"\n"
       "install_path = '<ProgramFiles>\\Tolvane Demo'\nprogram_group = \"Tolvane Demo\"\n\n"
-      "[languages]\nlist = [\"en\", \"de\"]\nauto_select = false\n\n"
+      "[build]\ncompression = \"fast\"\n\n[languages]\nlist = [\"en\", \"de\"]\nauto_select = false\n\n"
       "[wizard]\ncompact = " + std::string(package.compact ? "true" : "false") +
       "\nlicence_file = \"licence.txt\"\nreadme_file = \"readme.txt\"\n"
       "shortcut_choices = [\"program_group\", \"desktop\", \"quick_launch\"]\n";
@@ -111,7 +116,7 @@ std::string Project(const WizardPackage& package) {
     project += "launch = '%InstallPath%\\demo.txt'\nopen_readme = '%InstallPath%\\readme.txt'\n";
   }
   project += "\n" + PagesSection(package) + "\n";
-  if (package.big_file_megabytes > 0) project += "[[files]]\nsource = \"big/big.bin\"\ncompress = false\n\n";
+  if (package.big_file_megabytes > 0) project += "[[files]]\nsource = \"big/big.bin\"\n\n";
   project += "[[files]]\nsource = \"payload\"\n\n";
   project +=
       "[[shortcuts]]\nlocation = \"program-group\"\nname = \"Tolvane Demo\"\ntarget = '%InstallPath%\\demo.txt'\n\n"

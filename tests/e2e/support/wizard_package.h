@@ -39,7 +39,8 @@ struct WizardPackage {
   // [wizard.pages] keys of pages to leave out: "language", "licence", "readme", "shortcuts", "ready", ...
   std::vector<std::string> disabled_pages;
   bool background = false;
-  // A stored (uncompressed) file "big.bin" of this size, installed before the small ones; 0: none.
+  // A compressed file "big.bin" of this size, installed before the small ones; 0: none. Its contents
+  // compress to about half, so that the installer takes a while to inflate it.
   std::uint32_t big_file_megabytes = 0;
   // The finish page offers to launch a program and open the readme.
   bool finish_choices = false;

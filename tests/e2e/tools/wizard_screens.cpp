@@ -36,7 +36,7 @@ bool ShootEveryPage(WineSession& session, WizardOptions options) {
     package.compact = compact;
     package.background = true;
     package.finish_choices = true;
-    package.big_file_megabytes = 256;  // keeps the installing page up for its picture
+    package.big_file_megabytes = 128;  // keeps the installing page up for its picture
     std::string setup = BuildWizardSetup(package, session.prefix() + (compact ? "/compact" : "/standard"));
     for (bool german : {false, true}) {
       TourCase tour{compact, german};
@@ -44,7 +44,7 @@ bool ShootEveryPage(WineSession& session, WizardOptions options) {
       tour_options.shots = true;
       tour_options.installing_shot = true;
       const std::string big = session.ToHostPath(tour.folder()) + "/big.bin";
-      options.on_handshake = [&](const std::string&) { WaitForFileToGrow(big, std::chrono::seconds(60)); };
+      options.on_handshake = [&](const std::string&) { CatchFileBeingMade(big, std::chrono::seconds(60)); };
       all = Report(tour.name(), RunWizard(session, setup, {}, TourSteps(tour, tour_options), options)) && all;
     }
     // The quit question over the welcome page.

@@ -119,16 +119,23 @@ Outcome Fail(Driver* driver, const std::wstring& message) {
   return Outcome::kFailed;
 }
 
-// Waits until `done` holds, breathing in between. `what` describes the wait for the failure message.
+enum class Boxes { kAnswer, kLeave };
+
+// Waits until `done` holds, breathing in between; with Boxes::kLeave a new message box is left for the
+// caller. `what` describes the wait for the failure message.
 template <typename Condition>
-Outcome WaitFor(Driver* driver, DWORD limit_ms, const std::wstring& what, Condition done) {
+Outcome WaitFor(Driver* driver, DWORD limit_ms, const std::wstring& what, Condition done, Boxes boxes = Boxes::kAnswer) {
   DWORD start = GetTickCount();
   for (;;) {
     if (done()) return Outcome::kDone;
     if (OverallTimeUp(driver)) return Outcome::kTimedOut;
     if (HasEnded(driver->program.process)) return Fail(driver, L"the program ended while waiting " + what);
     if (GetTickCount() - start >= limit_ms) return Fail(driver, L"timed out waiting " + what);
-    Breathe(driver);
+    if (boxes == Boxes::kAnswer) {
+      Breathe(driver);
+    } else {
+      Sleep(kPollIntervalMs);
+    }
   }
 }
 
@@ -272,12 +279,15 @@ Outcome Answer(Driver* driver, const std::wstring& button_text, const std::wstri
   int button = 0;
   if (!ParseId(button_text, &button)) return Fail(driver, L"'" + button_text + L"' is no button id");
   HWND box = nullptr;
-  Outcome outcome = WaitFor(driver, driver->options.step_timeout_ms, L"for a message box", [&] {
-    int open_count = 0;
-    std::vector<HWND> unanswered = FindUnansweredBoxes(&driver->boxes, &open_count);
-    if (!unanswered.empty()) box = unanswered.front();
-    return box != nullptr;
-  });
+  Outcome outcome = WaitFor(
+      driver, driver->options.step_timeout_ms, L"for a message box",
+      [&] {
+        int open_count = 0;
+        std::vector<HWND> unanswered = FindUnansweredBoxes(&driver->boxes, &open_count);
+        if (!unanswered.empty()) box = unanswered.front();
+        return box != nullptr;
+      },
+      Boxes::kLeave);
   if (outcome != Outcome::kDone) return outcome;
   if (!shot.empty() && (outcome = TakeShot(driver, shot)) != Outcome::kDone) return outcome;
   ++driver->boxes.boxes_seen;
