@@ -15,9 +15,8 @@ namespace fs = std::filesystem;
 
 namespace tlv_e2e {
 
-const char kWizardProduct[] = "Tolvane Demo 1.0";
+const char kNoWizardYet[] = "the stub has no wizard yet (src/ui/wizard_frame.cpp is missing)";
 const char kWizardInstallPath[] = "C:\\Program Files\\Tolvane Demo";
-const char kWizardGroup[] = "Tolvane Demo";
 
 namespace {
 

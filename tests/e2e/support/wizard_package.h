@@ -10,13 +10,18 @@
 
 namespace tlv_e2e {
 
-// The texts the wizard shows for this product (tlvbuild's built-in English and German texts).
-extern const char kWizardProduct[];      // "Tolvane Demo 1.0"
-extern const char kWizardInstallPath[];  // its default folder
-extern const char kWizardGroup[];        // its program group
+// Whether the stub under test shows a wizard; the wizard's tests skip until it does.
+#ifdef TLV_STUB_HAS_WIZARD
+constexpr bool kStubHasWizard = true;
+#else
+constexpr bool kStubHasWizard = false;
+#endif
+extern const char kNoWizardYet[];
 
-// What the wizard of this product says in one language: the page titles, the frame's caption, the
-// button captions and the cancel questions.
+extern const char kWizardInstallPath[];  // the product's default folder
+
+// What the wizard of this product says in one language (tlvbuild's built-in English and German texts):
+// the page titles, the frame's caption, the button captions and the cancel questions.
 struct WizardTexts {
   std::string caption;
   std::string language, welcome, compact_welcome, licence, readme, destination, shortcuts, ready, installing, finish;

@@ -49,7 +49,7 @@ struct Options {
   std::vector<std::wstring> command;
 };
 
-// Why a step stopped early. Ended: the program ended while the step waited (fine for walk and wait-end).
+// How a step ended: done, failed (Driver::failure says why), or stopped by the time limit of the run.
 enum class Outcome { kDone, kFailed, kTimedOut };
 
 struct Driver {
