@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const int kLanguageLabel = 1003;
 const int kLanguageCombo = 1021;
 const int kDocumentView = 1017;
 
@@ -55,6 +56,7 @@ void ExpectFullRun(const TourCase& run, const WizardResult& result, WineSession&
   EXPECT_EQ(result.State("language").frame.caption, EnglishTexts().caption);
   const WizardState& language = run.german ? result.State("language-relabelled") : result.State("language");
   EXPECT_EQ(language.frame.caption, t.caption);
+  EXPECT_EQ(language.PageText(kLanguageLabel), run.german ? "&Sprache:" : "&Language:");
   ExpectButtons(result, run.german ? "language-relabelled" : "language", false, t.next, t.cancel);
   const ControlState* combo = language.PageControl(kLanguageCombo);
   ASSERT_NE(combo, nullptr);
