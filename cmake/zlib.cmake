@@ -1,7 +1,8 @@
 # zlib from Debian's source package, unpacked at configure time. The GCC build compiles the whole of it
-# for tlvbuild.exe and the Windows-side tests (builder/CMakeLists.txt); the stub's build compiles only
-# inflate, with the stub's size flags: no gzip, no default allocators (Z_SOLO, the stub hands zlib its
-# private heap), and the stub's own short Adler-32 (package/adler32.cpp) instead of zlib's unrolled one.
+# for tlvbuild.exe and the Windows-side tests (builder/CMakeLists.txt); the stub's build compiles only the
+# callback inflater (infback.c, half the code of inflate.c), with the stub's size flags: no gzip and no
+# default allocators (Z_SOLO, the stub hands zlib its private heap). It reads bare deflate data, so it needs
+# no Adler-32 of zlib's: the stub checks the zlib header itself (package/inflate_buffer.cpp).
 if(NOT TLV_ZLIB_DIR)
   set(TLV_ZLIB_DIR ${CMAKE_BINARY_DIR}/zlib-src)
 endif()
@@ -17,7 +18,7 @@ if(NOT TLV_STUB_BUILD)
   return()
 endif()
 
-# The stub's own copies of inflate.c and inffast.c, derived here from the unpacked sources (which stay as
+# The stub's own copies of infback.c and inffast.c, derived here from the unpacked sources (which stay as
 # they are: the Windows build's full zlib compiles them too). Two changes, neither touching what inflate
 # returns or how it decodes:
 # - the fixed tables' first-use flag starts at zero instead of one, so that zlib brings no initialised
@@ -46,7 +47,7 @@ function(tlv_derive_zlib_source name)
     message(FATAL_ERROR "zlib's ${name} sets no error message the way the stub's copy expects")
   endif()
   string(REGEX REPLACE "${TLV_ZLIB_MESSAGE}" "" text "${text}")
-  if(name STREQUAL "inflate.c")
+  if(name STREQUAL "infback.c")
     tlv_replace_in_zlib(text ${name} "static int virgin = 1;" "static int built;")
     tlv_replace_in_zlib(text ${name} "if (virgin) {" "if (!built) {")
     tlv_replace_in_zlib(text ${name} "virgin = 0;" "built = 1;")
@@ -55,11 +56,11 @@ function(tlv_derive_zlib_source name)
   file(WRITE ${TLV_ZLIB_STUB_DIR}/${name}.new "${text}")
   configure_file(${TLV_ZLIB_STUB_DIR}/${name}.new ${TLV_ZLIB_STUB_DIR}/${name} COPYONLY)
 endfunction()
-tlv_derive_zlib_source(inflate.c)
+tlv_derive_zlib_source(infback.c)
 tlv_derive_zlib_source(inffast.c)
 
 add_library(tlv_zlib STATIC
-  ${TLV_ZLIB_STUB_DIR}/inflate.c
+  ${TLV_ZLIB_STUB_DIR}/infback.c
   ${TLV_ZLIB_STUB_DIR}/inffast.c
   ${TLV_ZLIB_DIR}/inftrees.c
   ${TLV_ZLIB_DIR}/zutil.c)

@@ -31,10 +31,14 @@ set(TLV_PURE_SOURCES
   log/install_log.cpp
   log/log_lines.cpp
   log/log_path.cpp
+  install/component_conditions.cpp
   install/file_table.cpp
   install/install_state.cpp
   install/registry_data.cpp
   uninstall/uninstall_state.cpp
+  ui/destination_check.cpp
+  ui/destination_rules.cpp
+  ui/free_space_text.cpp
   ui/wizard_state.cpp
   startup/command_line.cpp
   startup/requirements_gate.cpp
@@ -84,18 +88,27 @@ set(TLV_WIN32_SOURCES
   uninstall/rollback.cpp
   uninstall/start_uninstall.cpp
   uninstall/uninstall_worker.cpp
+  ui/background_window.cpp
+  ui/folder_browser.cpp
+  ui/free_space_text_win32.cpp
   ui/install_page_watcher.cpp
+  ui/page_setup.cpp
+  ui/question_dialog.cpp
+  ui/start_menu_groups.cpp
   ui/status_text.cpp
+  ui/wizard_frame.cpp
+  ui/wizard_graphics.cpp
+  ui/wizard_page.cpp
+  startup/end_of_run.cpp
   startup/init_steps.cpp
   startup/release.cpp
   startup/run_setup.cpp
+  startup/run_wizard.cpp
 )
 list(TRANSFORM TLV_WIN32_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
-# Only in the stub itself: the entry point, the stand-in for the C runtime, and the Adler-32 its zlib
-# calls (the stub's zlib is built without adler32.c).
+# Only in the stub itself: the entry point and the stand-in for the C runtime.
 set(TLV_ENTRY_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/startup/entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup/runtime.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/package/zlib_adler32.cpp
 )

@@ -17,7 +17,7 @@ std::vector<TextSlot> MakePageSlots() {
       {kWelcomePage, 0, "caption", {}},        {kWelcomePage, 1, "title", {}},
       {kWelcomePage, 2, "text", {}},           {kWelcomePage, 3, "text_2", {}},
       {kWelcomePage, 4, "text_3", {}},         {kWelcomePage, 5, "text_4", {}},
-      {kWelcomePage, 6, "click_next", {}},     {kWelcomePage, 7, "compact_title", {}},
+      {kWelcomePage, 6, "click_next", {}},     {kWelcomePage, kWelcomeCompactTitle, "compact_title", {}},
 
       {kLicencePage, 0, "caption", {}},   {kLicencePage, 1, "title", {}},
       {kLicencePage, 2, "text", {}},      {kLicencePage, 3, "question", {}},
@@ -27,8 +27,8 @@ std::vector<TextSlot> MakePageSlots() {
 
       {kDestinationPage, 0, "caption", {}},          {kDestinationPage, 1, "title", {}},
       {kDestinationPage, 2, "text", {}},             {kDestinationPage, 3, "folder_box", {}},
-      {kDestinationPage, 4, "browse_title", {}},     {kDestinationPage, 5, "required_space", {}},
-      {kDestinationPage, 6, "available_space", {}},
+      {kDestinationPage, kDestinationBrowseTitle, "browse_title", {}},     {kDestinationPage, 5, "required_space", {}},
+      {kDestinationPage, kDestinationAvailableSpace, "available_space", {}},
 
       {kStartMenuPage, 0, "caption", {}},        {kStartMenuPage, 1, "title", {}},
       {kStartMenuPage, 2, "text", {}},           {kStartMenuPage, 3, "program_group", {}},
@@ -50,8 +50,8 @@ std::vector<TextSlot> MakePageSlots() {
       {kFinishPage, 2, "text", {}},                   {kFinishPage, 3, "click_finish", {}},
       {kFinishPage, 4, "launch", {}},                 {kFinishPage, 5, "open_readme", {}},
       {kFinishPage, 6, "restart_now", {}},            {kFinishPage, 7, "completed_with_errors", {}},
-      {kFinishPage, 8, "restart_note", {}},           {kFinishPage, 9, "restart_files_in_use", {}},
-      {kFinishPage, 10, "restart_required", {}},
+      {kFinishPage, 8, "restart_note", {}},           {kFinishPage, kFinishRestartForFiles, "restart_files_in_use", {}},
+      {kFinishPage, kFinishRestartForProduct, "restart_required", {}},
 
       {kUninstallPage, 0, "caption", {}},  {kUninstallPage, 1, "title", {}},
       {kUninstallPage, 2, "text", {}},     {kUninstallPage, 3, "status", {}},
@@ -60,17 +60,17 @@ std::vector<TextSlot> MakePageSlots() {
 
 std::vector<TextSlot> MakeMessageSlots() {
   return {
-      {kMessageTable, 0, "confirm_quit", {}},
+      {kMessageTable, kMessageCancelQuestion, "confirm_quit", {}},
       {kMessageTable, kMessageRestartQuestion, "restart_for_configuration", {}},
-      {kMessageTable, 2, "install_path_not_full", {}},
+      {kMessageTable, kMessageInstallPathNotFull, "install_path_not_full", {}},
       {kMessageTable, 3, "extract_path_not_full", {}},
       {kMessageTable, 4, "confirm_cancel_extraction", {}},
       {kMessageTable, kMessageFilesInUseRestartQuestion, "restart_for_files_in_use", {}},
       {kMessageTable, kMessageFileInUseRetry, "file_in_use_retry", {kFile}},
       {kMessageTable, 7, "file_in_use", {kFile}},
-      {kMessageTable, 8, "confirm_quit_installing", {}},
+      {kMessageTable, kMessageCancelInstallQuestion, "confirm_quit_installing", {}},
       {kMessageTable, kMessageCompletedWithErrors, "completed_with_errors", {}},
-      {kMessageTable, 10, "restart_before_use", {"the short product name"}},
+      {kMessageTable, kMessageRestartReminder, "restart_before_use", {"the short product name"}},
       {kMessageTable, kMessageAdministratorNeeded, "administrator_needed", {}},
       {kMessageTable, kMessageWindowsNtNeeded, "nt_needed", {}},
       {kMessageTable, kMessageReleaseMissing, "version_missing", {"the name of the required release"}},
@@ -111,24 +111,31 @@ std::vector<TextSlot> MakeErrorSlots() {
       {kErrorTable, 28, "registration_failed", {}},
       {kErrorTable, kErrorCannotRestart, "restart_failed", {}},
       {kErrorTable, kErrorCannotCreateAssociation, "association_failed", {"the file extension"}},
-      {kErrorTable, 31, "drive_missing", {}},
-      {kErrorTable, 32, "folder_denied", {}},
-      {kErrorTable, 33, "subfolder_denied", {kFolder}},
-      {kErrorTable, 34, "drive_denied", {}},
+      {kErrorTable, kErrorDriveMissing, "drive_missing", {}},
+      {kErrorTable, kErrorFolderDenied, "folder_denied", {}},
+      {kErrorTable, kErrorSubfolderDenied, "subfolder_denied", {kFolder}},
+      {kErrorTable, kErrorTargetDriveDenied, "drive_denied", {}},
       {kErrorTable, kErrorNoRightToCreateSubfolder, "create_folder_subfolder_denied", {kFolder, kParent}},
       {kErrorTable, kErrorParentFolderDenied, "create_folder_parent_denied", {kFolder, kParent}},
       {kErrorTable, kErrorDriveDenied, "create_folder_drive_denied", {kFolder}},
       {kErrorTable, kErrorNoRightToCreateFolderOnDrive, "create_folder_drive_no_rights", {kFolder}},
-      {kErrorTable, 39, "not_enough_space", {}},
+      {kErrorTable, kErrorNotEnoughSpace, "not_enough_space", {}},
   };
 }
 
 std::vector<TextSlot> MakeButtonSlots() {
   return {
-      {kButtonTable, 0, "back", {}},     {kButtonTable, 1, "next", {}},     {kButtonTable, 2, "cancel", {}},
-      {kButtonTable, 3, "install", {}},  {kButtonTable, 4, "exit", {}},     {kButtonTable, 5, "yes", {}},
-      {kButtonTable, 6, "no", {}},       {kButtonTable, 7, "browse", {}},   {kButtonTable, 8, "finish", {}},
-      {kButtonTable, 9, "extract", {}},  {kButtonTable, 10, "ok", {}},
+      {kButtonTable, kButtonBack, "back", {}},
+      {kButtonTable, kButtonNext, "next", {}},
+      {kButtonTable, kButtonCancel, "cancel", {}},
+      {kButtonTable, kButtonInstall, "install", {}},
+      {kButtonTable, 4, "exit", {}},
+      {kButtonTable, kButtonYes, "yes", {}},
+      {kButtonTable, kButtonNo, "no", {}},
+      {kButtonTable, kButtonBrowse, "browse", {}},
+      {kButtonTable, kButtonFinish, "finish", {}},
+      {kButtonTable, 9, "extract", {}},
+      {kButtonTable, 10, "ok", {}},
   };
 }
 

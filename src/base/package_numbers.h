@@ -129,6 +129,19 @@ const int kMessageTable = 96;
 const int kErrorTable = 112;
 const int kButtonTable = 128;
 
+// Entry 0 of every page's table is its caption; entries 1 to 19 are the texts of controls 1001 to 1019.
+const int kPageCaptionEntry = 0;
+const int kLastPageTextEntry = 19;
+
+// Entries of the welcome, destination and finish pages that the program uses by number.
+enum WizardPageEntry {
+  kWelcomeCompactTitle = 7,       // the title of the compact set, instead of entry 1
+  kDestinationBrowseTitle = 4,
+  kDestinationAvailableSpace = 6,  // names the drive with %DISK%
+  kFinishRestartForFiles = 9,
+  kFinishRestartForProduct = 10,
+};
+
 // Entries of the installing page that name the phase of the installation.
 enum InstallingPageEntry {
   kPhaseCreatingShortcuts = 5,
@@ -140,13 +153,29 @@ enum InstallingPageEntry {
 
 // Entries of the message table.
 enum MessageEntry {
+  kMessageCancelQuestion = 0,
   kMessageRestartQuestion = 1,
+  kMessageInstallPathNotFull = 2,
   kMessageFilesInUseRestartQuestion = 5,
   kMessageFileInUseRetry = 6,
+  kMessageCancelInstallQuestion = 8,
   kMessageCompletedWithErrors = 9,
+  kMessageRestartReminder = 10,
   kMessageAdministratorNeeded = 11,
   kMessageWindowsNtNeeded = 12,
   kMessageReleaseMissing = 13,
+};
+
+// Entries of the button caption table.
+enum ButtonEntry {
+  kButtonBack = 0,
+  kButtonNext = 1,
+  kButtonCancel = 2,
+  kButtonInstall = 3,
+  kButtonYes = 5,
+  kButtonNo = 6,
+  kButtonBrowse = 7,
+  kButtonFinish = 8,
 };
 
 // Entries of the error table. Most are Yes/No questions that end in "Continue?".
@@ -164,10 +193,15 @@ enum ErrorEntry {
   kErrorCannotCreateShortcut = 27,
   kErrorCannotRestart = 29,
   kErrorCannotCreateAssociation = 30,
+  kErrorDriveMissing = 31,
+  kErrorFolderDenied = 32,
+  kErrorSubfolderDenied = 33,  // the folder
+  kErrorTargetDriveDenied = 34,  // the drive of the destination
   kErrorNoRightToCreateSubfolder = 35,
   kErrorParentFolderDenied = 36,
   kErrorDriveDenied = 37,
   kErrorNoRightToCreateFolderOnDrive = 38,
+  kErrorNotEnoughSpace = 39,
 };
 
 // --- The install log ---

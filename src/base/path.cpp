@@ -3,7 +3,10 @@
 #include <string.h>
 
 #include "base/chars.h"
+#include "base/memory.h"
 #include "base/text.h"
+
+const uint32_t kNotEnoughMemoryError = 8;  // ERROR_NOT_ENOUGH_MEMORY
 
 // Ends a new string at its last c, if it has one; passes a null string through.
 static char* CutAtLast(char* text, char c) {
@@ -41,6 +44,8 @@ char* JoinPath(const char* folder, const char* name) {
   return joined;
 }
 
+bool IsDotEntry(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
+
 bool IsValidFullPath(const char* path) {
   if (!path || !*path) return false;
   for (const char* p = path; *p; ++p) {
@@ -55,4 +60,28 @@ bool IsValidFullPath(const char* path) {
   }
   bool letter = (unsigned)((path[0] | 0x20) - 'a') < 26;
   return letter && path[1] == ':' && (!path[2] || path[2] == '\\');
+}
+
+char* FindNearestExistingFolder(const char* path, uint32_t* error) {
+  char* folder = DuplicateText(path, 1);
+  if (!folder) {
+    if (error) *error = kNotEnoughMemoryError;
+    return nullptr;
+  }
+  StripTrailingSeparator(folder);
+  while (!PathExists(folder, error)) {
+    char* slash = (char*)FindLastChar(folder, '\\', -1, true);
+    if (!slash) {
+      FreeMemory(folder);
+      return nullptr;
+    }
+    *slash = 0;
+  }
+  // The cuts left the old text behind the terminator, so the added backslash needs one of its own.
+  int length = TextLength(folder);
+  if (length && folder[length - 1] == ':') {
+    folder[length] = '\\';
+    folder[length + 1] = 0;
+  }
+  return folder;
 }

@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+struct _WIN32_FIND_DATAA;
+
 // The text after the last backslash, or the whole text (no copy).
 const char* FileNamePart(const char* path);
 
@@ -26,6 +28,13 @@ bool PathExists(const char* path, uint32_t* error);
 // New string: path cut at backslashes until it exists; a result ending in ':' gets a backslash. Null
 // when nothing is left, with the error of the last test in *error.
 char* FindNearestExistingFolder(const char* path, uint32_t* error);
+
+// Starts a listing of every entry of folder (which may end in a separator): the search handle, or
+// INVALID_HANDLE_VALUE when nothing can be listed.
+void* FindFirstEntry(const char* folder, _WIN32_FIND_DATAA* entry);
+
+// "." or "..": the entries of a listing that stand for the folder itself and its parent.
+bool IsDotEntry(const char* name);
 
 // A full path: a drive letter path or a \\server\share path without wildcard or reserved characters.
 bool IsValidFullPath(const char* path);

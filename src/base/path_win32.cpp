@@ -1,5 +1,6 @@
 #include "base/path.h"
 
+#include <string.h>
 #include <windows.h>
 
 #include "base/chars.h"
@@ -32,26 +33,12 @@ bool PathExists(const char* path, uint32_t* error) {
   return true;
 }
 
-char* FindNearestExistingFolder(const char* path, uint32_t* error) {
-  char* folder = DuplicateText(path, 1);
-  if (!folder) {
-    ReportError(error, ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
-  }
-  StripTrailingSeparator(folder);
-  while (!PathExists(folder, error)) {
-    char* slash = (char*)FindLastChar(folder, '\\', -1, true);
-    if (!slash) {
-      FreeMemory(folder);
-      return nullptr;
-    }
-    *slash = 0;
-  }
-  // The cuts left the old text behind the terminator, so the added backslash needs one of its own.
-  int length = TextLength(folder);
-  if (length && folder[length - 1] == ':') {
-    folder[length] = '\\';
-    folder[length + 1] = 0;
-  }
-  return folder;
+void* FindFirstEntry(const char* folder, WIN32_FIND_DATAA* entry) {
+  char* pattern = DuplicateText(folder, 2);
+  if (!pattern) return INVALID_HANDLE_VALUE;
+  StripTrailingSeparator(pattern);
+  memcpy(pattern + TextLength(pattern), "\\*", sizeof("\\*"));
+  HANDLE find = FindFirstFileA(pattern, entry);
+  FreeMemory(pattern);
+  return find;
 }

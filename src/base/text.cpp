@@ -134,6 +134,18 @@ uint32_t PercentOf(uint32_t part, uint32_t whole) {
   return percent > 100 ? 100 : percent;
 }
 
+char* WriteDecimal(uint32_t value, char* text) {
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = (char)('0' + value % 10);
+    value /= 10;
+  } while (value);
+  while (count) *text++ = digits[--count];
+  *text = 0;
+  return text;
+}
+
 int32_t ParseNumber(const char* text) {
   if (!text) return 0;
   unsigned base = 10;

@@ -38,6 +38,10 @@ char* NextToken(char* text, const char* delimiter, char** cursor);
 // part * 100 / whole, at most 100, without overflow for any 32-bit sizes (0 when whole is 0).
 uint32_t PercentOf(uint32_t part, uint32_t whole);
 
+// Writes value in decimal digits and a terminator at text (at most 11 bytes); returns the terminator's
+// position, so that more text can follow.
+char* WriteDecimal(uint32_t value, char* text);
+
 // "0x1F" hexadecimal, "017" octal, else optional "-" and decimal digits ("08" is 8). Stops at the first
 // character that does not belong; no digits give 0.
 int32_t ParseNumber(const char* text);

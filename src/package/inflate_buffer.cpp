@@ -1,3 +1,4 @@
+#include <string.h>
 #include <zlib.h>
 
 #include "base/memory.h"
@@ -13,39 +14,84 @@ static voidpf AllocateForZlib(voidpf, uInt items, uInt size) {
 static void FreeForZlib(voidpf, voidpf block) { FreeMemory(block); }
 
 const uint32_t kInflatePiece = 4096;
+const int kWindowBits = 15;
+const uint32_t kZlibHeaderSize = 2;
+
+// The stream is inflated with zlib's callback inflater, which is half the code of the general one: it
+// takes the input piece by piece and hands its window over whenever the window is full.
+struct InflateRun {
+  const uint8_t* input;
+  uint32_t input_length;
+  uint32_t fed;
+  uint8_t* output;
+  uint32_t capacity;
+  uint32_t produced;
+  WorkerWatcher* watcher;
+  uint32_t progress_base;
+  uint32_t progress_total;
+  uint32_t last_position;
+};
+
+static void MoveProgress(InflateRun* run) {
+  if (!run->watcher || !run->progress_total) return;
+  uint32_t position = run->progress_base + PercentOf(run->fed, run->progress_total);
+  if (position == run->last_position) return;
+  ShowProgress(run->watcher, position);
+  run->last_position = position;
+}
+
+// Pieces end on 4096-byte boundaries of the stream; asked for the next one, the last has been consumed.
+static unsigned ReadPiece(void* descriptor, z_const unsigned char** next) {
+  InflateRun* run = (InflateRun*)descriptor;
+  MoveProgress(run);
+  uint32_t piece = kInflatePiece - run->fed % kInflatePiece;
+  uint32_t left = run->input_length - run->fed;
+  if (piece > left) piece = left;
+  *next = (z_const unsigned char*)run->input + run->fed;
+  run->fed += piece;
+  return piece;
+}
+
+// Non-zero stops the inflater: the output is full.
+static int WriteWindow(void* descriptor, unsigned char* data, unsigned length) {
+  InflateRun* run = (InflateRun*)descriptor;
+  uint32_t room = run->capacity - run->produced;
+  uint32_t taken = length < room ? length : room;
+  memcpy(run->output + run->produced, data, taken);
+  run->produced += taken;
+  return taken < length;
+}
+
+// The callback inflater reads bare deflate data, so the zlib header is checked here: deflate, a window
+// of at most 32 KiB, no preset dictionary, a valid check value. The Adler-32 at the end is not read; a
+// damaged package shows in its whole-file checksum and in the sizes.
+static bool HasZlibHeader(const uint8_t* input, uint32_t length) {
+  if (length < kZlibHeaderSize) return false;
+  uint32_t method = input[0];
+  uint32_t flags = input[1];
+  return (method & 0x0F) == Z_DEFLATED && (method >> 4) + 8 <= kWindowBits && !(flags & 0x20) &&
+         (method * 256 + flags) % 31 == 0;
+}
 
 int InflateBuffer(const uint8_t* input, uint32_t input_length, uint8_t* output, uint32_t output_capacity,
                   WorkerWatcher* watcher, uint32_t progress_base, uint32_t progress_total) {
+  InflateRun run = {input, input_length, kZlibHeaderSize, output, output_capacity, 0,
+                    watcher, progress_base, progress_total, progress_base};
+  if (!HasZlibHeader(input, input_length)) return 0;
   z_stream stream = {};
   stream.zalloc = AllocateForZlib;
   stream.zfree = FreeForZlib;
-  stream.next_out = output;
-  stream.avail_out = output_capacity;
-  if (inflateInit(&stream) != Z_OK) return -1;
-
-  bool show_progress = watcher && progress_total;
-  uint32_t last_position = progress_base;
-  uint32_t fed = 0;
-  for (;;) {
-    // Every stream gets exactly one final call with no input and Z_FINISH, so that one ending in a
-    // sync flush without a final block is still taken whole. Input that inflate leaves in a piece
-    // (its stream ended, or the output is full) is passed over with the piece.
-    uint32_t piece = input_length - fed;
-    if (piece > kInflatePiece) piece = kInflatePiece;
-    stream.next_in = (Bytef*)(input + fed);
-    stream.avail_in = piece;
-    int result = inflate(&stream, piece ? Z_NO_FLUSH : Z_FINISH);
-    fed += piece;
-    if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_STREAM_ERROR) break;
-    if (show_progress) {
-      uint32_t position = progress_base + PercentOf(fed, progress_total);
-      if (position != last_position) {
-        ShowProgress(watcher, position);
-        last_position = position;
-      }
-    }
-    if (!piece) break;
+  uint8_t* window = (uint8_t*)AllocateZeroed(1u << kWindowBits);
+  if (!window || inflateBackInit(&stream, kWindowBits, window) != Z_OK) {
+    FreeMemory(window);
+    return -1;
   }
-  inflateEnd(&stream);
-  return (int)(stream.next_out - output);
+  // A stream that ends without a final block (a sync flush) stops when the input runs out; what it
+  // produced is handed over either way.
+  inflateBack(&stream, ReadPiece, &run, WriteWindow, &run);
+  inflateBackEnd(&stream);
+  FreeMemory(window);
+  run.fed = input_length;
+  MoveProgress(&run);
+  return (int)run.produced;
 }

@@ -1,8 +1,7 @@
 #include "package/package_checksum.h"
 
-#include <zlib.h>
-
 #include "base/file_io.h"
+#include "package/adler32.h"
 #include "package/package_format.h"
 #include "package/package_reader.h"
 #include "system/message_box.h"
@@ -14,7 +13,7 @@ bool VerifyPackageChecksum(void* file, uint32_t expected) {
     return false;
   }
   uint8_t buffer[1024];
-  uLong checksum = adler32(0, nullptr, 0);
+  uint32_t checksum = UpdateAdler32(0, nullptr, 0);
   uint64_t offset = kChecksumStart;
   while (offset < size) {
     uint32_t piece = size - offset < 512 ? (uint32_t)(size - offset) : 512;
@@ -22,10 +21,10 @@ bool VerifyPackageChecksum(void* file, uint32_t expected) {
       ShowStartupError("Error getting the file CRC.");
       return false;
     }
-    checksum = adler32(checksum, buffer, piece);
+    checksum = UpdateAdler32(checksum, buffer, piece);
     offset += piece;
   }
-  if ((uint32_t)checksum == expected) return true;
+  if (checksum == expected) return true;
   ShowStartupError("The setup file is damaged!");
   return false;
 }

@@ -46,8 +46,6 @@ static bool InitializeProcess() {
   }
   if (!IsWindows95() && !LoadSecurityFunctions()) return ShowLibraryError("advapi32.dll");
   if (!LoadShellFolderFunctions()) return ShowLibraryError("shell32.dll");
-  g_system.rich_edit_library = LoadSystemLibrary("RichEd32.Dll");
-  if (!g_system.rich_edit_library) return ShowLibraryError("riched32.dll");
   if (!CreateWorkerEvents()) {
     ShowStartupError("Error creating an event handle.");
     return false;

@@ -8,11 +8,13 @@
 #include "system/library_loader.h"
 #include "system/system_facts.h"
 #include "system/worker_control.h"
+#include "ui/wizard_graphics.h"
 
 // Handles, libraries and drawing objects are given back one by one. Every string, list and buffer of
 // the run lives on the private heap, which goes as a whole: freeing them one by one first would only
 // take time and code.
 void ReleaseSetupState() {
+  ReleaseWizardGraphics();
   ReleaseBackgroundBitmaps();
   CloseRollbackLog();
   CloseIfOpen(g_process.own_file);

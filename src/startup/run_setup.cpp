@@ -13,9 +13,10 @@
 #include "package/string_tables.h"
 #include "startup/command_line.h"
 #include "startup/init_steps.h"
+#include "startup/end_of_run.h"
 #include "startup/requirements_gate.h"
+#include "startup/run_wizard.h"
 #include "system/message_box.h"
-#include "system/restart.h"
 #include "system/worker_control.h"
 #include "system/worker_watcher.h"
 #include "uninstall/rollback.h"
@@ -38,18 +39,6 @@ static void ShowRequirementFailure(int failure) {
   ShowMessage(nullptr, g_package.setup_caption, text, release, kIconWarning);
 }
 
-static void RunPageProgramLists(int first, int last) {
-  for (int page = first; page <= last; ++page) {
-    RunProgramLists(g_package.pages[page].programs, g_package.pages[page].dll_calls);
-  }
-}
-
-static void RestartOrReport(uint32_t style_base) {
-  if (RestartComputer(false)) return;
-  const char* text = LookupString(kErrorTable, kErrorCannotRestart);
-  ShowMessage(nullptr, g_package.setup_caption, text ? text : "", nullptr, style_base | kIconError);
-}
-
 static void RunSilentInstall() {
   HWND owner = GetDesktopWindow();
   RunPageProgramLists(kLanguagePage, kReadyPage);
@@ -57,17 +46,8 @@ static void RunSilentInstall() {
   if (StartWorker(InstallWithRollback, &run)) WaitForWorker();
   RunPageProgramLists(kInstallingPage, kFinishPage);
   if (!IsEventSet(g_worker.install_done_event)) return;
-  if (!run.outcome.no_errors) {
-    ShowMessage(owner, g_package.setup_caption, LookupString(kMessageTable, kMessageCompletedWithErrors), nullptr,
-                kSystemModal | kIconWarning);
-  }
-  if (!g_install.restart_now) return;
-  MessageEntry entry = run.outcome.files_in_use ? kMessageFilesInUseRestartQuestion : kMessageRestartQuestion;
-  const char* question = LookupString(kMessageTable, entry);
-  if (ShowMessage(owner, g_package.setup_caption, question, nullptr, kSystemModal | kBoxYesNo | kIconQuestion) ==
-      IDYES) {
-    RestartOrReport(kSystemModal);
-  }
+  if (!run.outcome.no_errors) ShowCompletedWithErrors(owner, kSystemModal);
+  if (g_install.restart_now) AskToRestart(owner, kSystemModal);
 }
 
 static void RunInstallMode() {
@@ -81,7 +61,11 @@ static void RunInstallMode() {
   RunProgramLists(g_package.before_install_programs, g_package.before_install_dll_calls);
   g_install.reboot_required = (g_package.install_flags & kRestartAfterInstallFlag) != 0;
   g_install.restart_now = g_install.reboot_required;
-  if (g_process.silent) RunSilentInstall();
+  if (g_process.silent) {
+    RunSilentInstall();
+  } else {
+    RunWizardInstall();
+  }
 }
 
 void RunSetup() {

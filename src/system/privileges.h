@@ -7,6 +7,10 @@
 const int kFileObject = 1;  // a file or folder
 const int kRegistryKeyObject = 4;
 
+// Rights to a folder that the access check is asked about (FILE_ADD_FILE, FILE_ADD_SUBDIRECTORY).
+const uint32_t kAddFileAccess = 0x2;
+const uint32_t kAddSubfolderAccess = 0x4;
+
 // Sets *is_administrator to 1 when the process token holds an enabled membership of the local
 // Administrators group (a deny-only membership does not count), else 0. False when the token cannot be
 // read; the flag is then 0.

@@ -16,9 +16,17 @@ void InvalidateControl(void* control, bool in_parent) {
   InvalidateRect(in_parent ? parent : GetParent(parent), &rect, TRUE);
 }
 
+void InvalidateDlgItem(void* dialog, int id, bool in_parent) {
+  // Without the control there is no rectangle, and a null window would repaint the whole screen.
+  HWND control = GetDlgItem((HWND)dialog, id);
+  if (control) InvalidateControl(control, in_parent);
+}
+
 void ShowStatusText(void* window, void* control, const char* text) {
   if (g_process.silent) return;
   SetWindowTextA((HWND)control, text);
-  InvalidateControl(control, false);
+  // The page under the see-through text paints its background again; the frame behind the page would
+  // leave the old text showing through the new one.
+  InvalidateControl(control, true);
   UpdateWindow((HWND)window);
 }

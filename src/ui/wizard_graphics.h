@@ -5,6 +5,13 @@
 #include <stdint.h>
 #include <windows.h>
 
+// Palette layout: the system's reserved entries stay black, then the background gradient, the wedge
+// colour and the button face.
+const int kGradientSteps = 200;
+const int kGradientEntry = 20;
+const int kWedgeEntry = kGradientEntry + kGradientSteps;
+const int kPaletteEntries = kWedgeEntry + 2;
+
 // The colour a colour word stands for: the system window or button-face colour, or the COLORREF in its
 // low 24 bits.
 COLORREF ResolveColourWord(uint32_t colour_word);

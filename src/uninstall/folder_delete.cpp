@@ -1,26 +1,11 @@
 #include "uninstall/folder_delete.h"
 
-#include <string.h>
 #include <windows.h>
 
 #include "base/chars.h"
 #include "base/memory.h"
 #include "base/path.h"
 #include "base/text.h"
-
-static HANDLE FindFirstEntry(const char* folder, WIN32_FIND_DATAA* entry) {
-  char* pattern = DuplicateText(folder, 2);
-  if (!pattern) return INVALID_HANDLE_VALUE;
-  StripTrailingSeparator(pattern);
-  memcpy(pattern + TextLength(pattern), "\\*", sizeof("\\*"));
-  HANDLE find = FindFirstFileA(pattern, entry);
-  FreeMemory(pattern);
-  return find;
-}
-
-static bool IsDotEntry(const char* name) {
-  return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2]));
-}
 
 static void DeleteEntry(const char* folder, const WIN32_FIND_DATAA& entry) {
   char* path = JoinPath(folder, entry.cFileName);

@@ -68,14 +68,22 @@ class StartupTest : public testing::Test {
 
 TEST_F(StartupTest, AGoodPackageLoadsQuietlyWhateverTheCommandLine) {
   std::string setup = Place(MakeSetup().bytes, "setup.exe");
-  const std::vector<std::vector<std::string>> command_lines = {
-      {}, {"s"}, {"silent"}, {"/S"}, {"a.log"},  // a short .log is no log path
+  const std::vector<std::vector<std::string>> silent = {{"s"}, {"silent"}};
+  for (const auto& arguments : silent) ExpectQuietRun(session_.Run(setup, arguments), arguments[0]);
+
+  // Any other command line opens the wizard, nothing before it. The package enables no page, so the
+  // frame is its one window, and the watcher's Next ends it.
+  const std::vector<std::vector<std::string>> windowed = {
+      {}, {"/S"}, {"a.log"},  // a short .log is no log path
       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"},
   };
-  for (const auto& arguments : command_lines) {
+  for (const auto& arguments : windowed) {
     std::string what = "arguments:";
     for (const std::string& a : arguments) what += " " + a;
-    ExpectQuietRun(session_.Run(setup, arguments), what);
+    WatchResult result = session_.Run(setup, arguments);
+    ASSERT_EQ(result.boxes.size(), 1u) << what << "\n" << result;
+    EXPECT_EQ(result.boxes[0].buttons, (std::vector<int>{1011, 1012})) << what;
+    EXPECT_EQ(result.exit_code, 0u) << what << "\n" << result;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "base/memory.h"
@@ -172,6 +173,20 @@ TEST(PercentOf, StaysExactForSmallSizesAndNeverWrapsForLargeOnes) {
       {4000000000u, 4294967295u, 93}, {4294967295u, 4294967295u, 100}, {4294967295u, 7, 100},
   };
   for (const Case& c : cases) EXPECT_EQ(PercentOf(c.part, c.whole), c.expected) << c.part << "/" << c.whole;
+}
+
+TEST(WriteDecimal, WritesEveryDigitAndReturnsTheEnd) {
+  struct Case {
+    uint32_t value;
+    const char* expected;
+  } cases[] = {{0, "0"}, {7, "7"}, {10, "10"}, {1000000, "1000000"}, {4294967295u, "4294967295"}};
+  for (const Case& c : cases) {
+    char text[12];
+    memset(text, 'x', sizeof(text));
+    char* end = WriteDecimal(c.value, text);
+    EXPECT_STREQ(text, c.expected);
+    EXPECT_EQ(end, text + strlen(c.expected)) << c.value;  // at the terminator, ready for a unit
+  }
 }
 
 TEST(ParseNumber, ReadsHexOctalAndDecimal) {

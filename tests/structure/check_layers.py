@@ -12,7 +12,7 @@ import sys
 LAYERS = ["base", "system", "package", "log", "install", "uninstall", "ui", "startup"]
 # Source files that need no header of their own: the entry point, the stand-in for the C runtime, and
 # the Adler-32 that the stub's zlib calls (declared by zlib.h).
-NO_HEADER = {"startup/entry.cpp", "startup/runtime.cpp", "package/zlib_adler32.cpp"}
+NO_HEADER = {"startup/entry.cpp", "startup/runtime.cpp"}
 # What only src/ui/ may use: controls of dialogs, the wizard's messages and the progress bar's.
 UI_ONLY = re.compile(r"\b(GetDlgItem|SetDlgItemText\w*|SendDlgItemMessage\w*|GetDlgCtrlID|CheckDlgButton|"
                      r"PBM_\w+|WM_USER|WM_COMMAND|WM_INITDIALOG|CreateDialog\w*|DialogBox\w*)\b")

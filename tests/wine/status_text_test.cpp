@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "base/process_state.h"
 #include "system/free_space.h"
+#include "ui/free_space_text.h"
 #include "ui/status_text.h"
 
 namespace {
@@ -72,6 +77,32 @@ TEST_F(StatusTextTest, ControlAreaIsInvalidatedInParentOrFrame) {
     // stays inside the page.
     if (c.in_parent) EXPECT_FALSE(GetUpdateRect(frame_, &dirty, FALSE));
   }
+}
+
+TEST_F(StatusTextTest, ControlOfTheDialogIsInvalidatedByItsId) {
+  SetWindowLongPtrA(control_, GWLP_ID, 1008);
+  ValidateRect(frame_, nullptr);
+  InvalidateDlgItem(page_, 1008, false);
+  RECT dirty = {};
+  ASSERT_TRUE(GetUpdateRect(frame_, &dirty, FALSE));
+  EXPECT_EQ(dirty.left, 20);
+  EXPECT_EQ(dirty.bottom, 45);
+  // A page without the control repaints nothing (a null window would mean the whole screen).
+  ValidateRect(frame_, nullptr);
+  InvalidateDlgItem(page_, 1009, false);
+  EXPECT_FALSE(GetUpdateRect(frame_, &dirty, FALSE));
+}
+
+TEST_F(StatusTextTest, FreeSpaceOfADriveIsShownInItsUnit) {
+  ShowFreeSpace("C:\\", control_);
+  std::string shown = ControlText();
+  char expected[16];
+  FormatFreeSpace(GetFreeSpace("C:\\"), expected);
+  // Other processes write meanwhile: the unit and the order of the number must agree.
+  EXPECT_EQ(shown.substr(shown.size() - 3), std::string(expected).substr(strlen(expected) - 3));
+  EXPECT_NEAR(atof(shown.c_str()), atof(expected), atof(expected) / 10 + 1);
+  ShowFreeSpace("Q:\\", control_);
+  EXPECT_EQ(ControlText(), "0 Kb");
 }
 
 TEST_F(StatusTextTest, SilentRunShowsNothing) {

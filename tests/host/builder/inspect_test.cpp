@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Damage{"FlippedByte", [](tlv::Bytes& p) { p[p.size() / 2] ^= 1; }, false, "file offset 0x24: the checksum is"},
         Damage{"NoProgram", [](tlv::Bytes& p) { p[0] = 'X'; }, false, "is no Windows program"},
-        Damage{"PackageOffsetBeyondEnd", [](tlv::Bytes& p) { p[19] = 0xFF; }, true,
+        Damage{"PackageOffsetBeyondEnd", [](tlv::Bytes& p) { p.resize(PackageOffset(p) + 6); }, true,
                "leaves no room for a package header"},
         Damage{"SettingsOffsetOutside",
                [](tlv::Bytes& p) { tlv::PatchU32(p, PackageOffset(p) + 4, 0x7FFFFFFF); }, true,

@@ -8,6 +8,7 @@
 
 #include "base/chars.h"
 #include "base/file_io.h"
+#include "base/path.h"
 #include "base/memory.h"
 #include "base/process_state.h"
 #include "install/install_state.h"
@@ -17,7 +18,9 @@
 #include "startup/requirements_gate.h"
 #include "system/bitmaps.h"
 #include "system/fonts.h"
+#include "system/free_space.h"
 #include "system/message_box.h"
+#include "system/privileges.h"
 #include "system/registry_value.h"
 #include "system/system_facts.h"
 #include "uninstall/uninstall_state.h"
@@ -66,6 +69,69 @@ int ShowMessage(void* owner, const char* caption, const char* format, const char
   }
   RecordedBoxes().push_back({caption ? caption : "", text, style});
   return 1;
+}
+
+struct FakeFileSystem {
+  std::vector<std::string> existing;
+  uint32_t missing_error = 3;
+  uint64_t free_bytes = 0;
+  bool granted = true;
+};
+
+static FakeFileSystem& FileSystem() {
+  static FakeFileSystem file_system;
+  return file_system;
+}
+
+static std::string WithoutTrailingSeparator(std::string path) {
+  if (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+  return path;
+}
+
+void SetFakeExistingPaths(const std::vector<std::string>& paths, uint32_t missing_error) {
+  FileSystem().existing = paths;
+  FileSystem().missing_error = missing_error;
+}
+
+void SetFakeFreeSpace(uint64_t free_bytes) { FileSystem().free_bytes = free_bytes; }
+
+void SetFakeAccessGranted(bool granted) { FileSystem().granted = granted; }
+
+std::vector<RecordedAccessCheck>& RecordedAccessChecks() {
+  static std::vector<RecordedAccessCheck> checks;
+  return checks;
+}
+
+std::vector<std::string>& RecordedFreeSpaceRoots() {
+  static std::vector<std::string> roots;
+  return roots;
+}
+
+void ResetFakeFileSystem() {
+  FileSystem() = FakeFileSystem();
+  RecordedAccessChecks().clear();
+  RecordedFreeSpaceRoots().clear();
+}
+
+bool PathExists(const char* path, uint32_t* error) {
+  std::string wanted = WithoutTrailingSeparator(path);
+  for (const std::string& existing : FileSystem().existing) {
+    if (strcasecmp(WithoutTrailingSeparator(existing).c_str(), wanted.c_str()) == 0) return true;
+  }
+  if (error) *error = FileSystem().missing_error;
+  return false;
+}
+
+uint64_t GetFreeSpace(const char* root) {
+  RecordedFreeSpaceRoots().push_back(root);
+  return FileSystem().free_bytes;
+}
+
+uint32_t CheckAccess(void* token, const char* object_name, int object_type, uint32_t desired_access,
+                     uint32_t* granted) {
+  RecordedAccessChecks().push_back({object_name, desired_access});
+  *granted = FileSystem().granted;
+  return 0;
 }
 
 static std::map<std::string, std::string>& FakeRegistry() {

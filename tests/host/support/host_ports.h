@@ -31,6 +31,21 @@ std::vector<RecordedBox>& RecordedBoxes();
 void SetFakeRegistryString(uint32_t root, const std::string& key, const std::string& value_name,
                            const std::string& data);
 void ClearFakeRegistry();
+// The file system as PathExists, GetFreeSpace and CheckAccess see it. Only the paths given exist
+// (compared without regard to case, a trailing separator ignored); a test of any other fails with
+// missing_error. Every drive has free_bytes free; the roots asked about are recorded. Access checks
+// report `granted` and are recorded. ResetFakeFileSystem: nothing exists, nothing is free, all access.
+void SetFakeExistingPaths(const std::vector<std::string>& paths, uint32_t missing_error = 3);
+void SetFakeFreeSpace(uint64_t free_bytes);
+void SetFakeAccessGranted(bool granted);
+void ResetFakeFileSystem();
+struct RecordedAccessCheck {
+  std::string object;
+  uint32_t desired_access;
+};
+std::vector<RecordedAccessCheck>& RecordedAccessChecks();
+std::vector<std::string>& RecordedFreeSpaceRoots();
+
 // Puts every global of the program back to its state at process start (shallow: nothing is freed).
 void ResetProgramState();
 void SetUserLanguage(uint16_t id);
