@@ -41,7 +41,6 @@ Box FindColour(const ScreenImage& image, std::uint32_t colour, int left, int top
 }
 
 TEST(WizardBackground, TextsAndBitmapSitAtTheirAnchorsAndTheCloseBoxAsksToQuit) {
-  if (!kStubHasWizard) GTEST_SKIP() << kNoWizardYet;
   std::string no_screen = VirtualScreen::Unavailable();
   if (!no_screen.empty()) GTEST_SKIP() << no_screen;
   VirtualScreen screen(kScreenWidth, kScreenHeight);

@@ -23,7 +23,6 @@ const char kMarksFile[] = "C:\\pages.txt";
 const std::uint32_t kBigFileMegabytes = 128;
 
 TEST(WizardCancel, OnTheLicencePageNoStaysAndYesEndsWithoutPageLists) {
-  if (!kStubHasWizard) GTEST_SKIP() << kNoWizardYet;
   WineSession session;
   WizardPackage package;
   package.page_marks_file = kMarksFile;
@@ -58,7 +57,6 @@ TEST(WizardCancel, OnTheLicencePageNoStaysAndYesEndsWithoutPageLists) {
 }
 
 TEST(WizardCancel, WhileALargeFileIsWrittenYesUndoesEverything) {
-  if (!kStubHasWizard) GTEST_SKIP() << kNoWizardYet;
   WineSession session;
   WizardPackage package;
   package.disabled_pages = {"language", "licence", "readme", "shortcuts", "ready"};

@@ -53,7 +53,6 @@ std::vector<WizardStep> TryPaths(const std::vector<std::string>& paths) {
 }
 
 TEST(WizardDestination, PathsThatAreNotFullOrOnNoDriveKeepThePage) {
-  if (!kStubHasWizard) GTEST_SKIP() << kNoWizardYet;
   WineSession session;
   std::string setup = BuildWizardSetup(ShortPackage(), session.prefix() + "/package");
   const std::vector<std::string> paths = {"Program Files\\Demo", "C:\\Demo\\*", "C:relative", "Q:\\Demo"};
@@ -116,7 +115,6 @@ std::string WithRequiredSize(const std::string& setup, std::uint32_t bytes, cons
 }
 
 TEST(WizardDestination, ExactlyTheRequiredFreeBytesPass) {
-  if (!kStubHasWizard) GTEST_SKIP() << kNoWizardYet;
   WineSession session;
   SmallDrive drive(session.prefix() + "/small-drive");
   if (!drive.mounted()) GTEST_SKIP() << "cannot mount a small memory file system here (needs root)";

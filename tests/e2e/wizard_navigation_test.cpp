@@ -25,7 +25,6 @@ const char kMarksFile[] = "C:\\pages.txt";
 const std::uint32_t kBigFileMegabytes = 128;
 
 TEST(WizardNavigation, ListsRunInPageOrderBackKeepsTheChoicesAndNoGoesOn) {
-  if (!kStubHasWizard) GTEST_SKIP() << kNoWizardYet;
   WineSession session;
   WizardPackage package;
   package.disabled_pages = {"language", "licence", "readme", "ready"};

@@ -82,7 +82,6 @@ void ExpectFullRun(const TourCase& run, const WizardResult& result, WineSession&
 
 // One prefix for all four runs: each installs into a folder and a group of its own.
 TEST(WizardRun, EveryPageInBothSetsAndBothLanguages) {
-  if (!kStubHasWizard) GTEST_SKIP() << kNoWizardYet;
   std::string no_screen;
   std::unique_ptr<VirtualScreen> screen = StartScreenIfAvailable(1024, 768, &no_screen);
   WineSession session;
@@ -109,7 +108,6 @@ TEST(WizardRun, EveryPageInBothSetsAndBothLanguages) {
 
 // The same English run under the versions that change what the program finds (9x, NT 5, NT 6).
 TEST(WizardRun, TheSameRunUnderWindows98XpAnd10) {
-  if (!kStubHasWizard) GTEST_SKIP() << kNoWizardYet;
   WineSession session;
   std::string setup = BuildWizardSetup(WizardPackage(), session.prefix() + "/package");
   for (const char* version : {"win98", "winxp", "win10"}) {

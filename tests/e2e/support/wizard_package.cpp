@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 
 namespace tlv_e2e {
 
-const char kNoWizardYet[] = "the stub has no wizard yet (src/ui/wizard_frame.cpp is missing)";
 const char kWizardInstallPath[] = "C:\\Program Files\\Tolvane Demo";
 
 namespace {

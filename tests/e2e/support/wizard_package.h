@@ -10,13 +10,6 @@
 
 namespace tlv_e2e {
 
-// Whether the stub under test shows a wizard; the wizard's tests skip until it does.
-#ifdef TLV_STUB_HAS_WIZARD
-constexpr bool kStubHasWizard = true;
-#else
-constexpr bool kStubHasWizard = false;
-#endif
-extern const char kNoWizardYet[];
 
 extern const char kWizardInstallPath[];  // the product's default folder
 
