@@ -64,6 +64,15 @@ if(TLV_CLANGXX)
   add_test(NAME fuzz.package_reader
            COMMAND ${CMAKE_SOURCE_DIR}/scripts/fuzz.sh ${TLV_FUZZ_BUILD_DIR}/fuzz_package
                    $<TARGET_FILE:make_fuzz_seeds> ${CMAKE_BINARY_DIR}/fuzz-corpus ${TLV_FUZZ_SECONDS})
+  # The walks that hostile input reaches after the package is read: a shorter run each.
+  set(TLV_FUZZ_WALK_SECONDS 30 CACHE STRING "How long each of the file-table, install-log and variables fuzz tests runs")
+  foreach(kind file_table install_log variables)
+    string(REPLACE "_" "-" seed_kind ${kind})
+    add_test(NAME fuzz.${kind}
+             COMMAND ${CMAKE_SOURCE_DIR}/scripts/fuzz.sh ${TLV_FUZZ_BUILD_DIR}/fuzz_${kind}
+                     $<TARGET_FILE:make_fuzz_seeds> ${CMAKE_BINARY_DIR}/fuzz-corpus-${seed_kind}
+                     ${TLV_FUZZ_WALK_SECONDS} ${seed_kind})
+  endforeach()
 else()
   message(WARNING "clang++ not found: the fuzzer is not built")
 endif()

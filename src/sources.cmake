@@ -2,6 +2,7 @@
 # the host (tests, fuzzer).
 set(TLV_PURE_SOURCES
   base/columns.cpp
+  base/package_rules.cpp
   base/path.cpp
   base/pointer_array.cpp
   base/process_state.cpp
@@ -29,6 +30,7 @@ set(TLV_PURE_SOURCES
   package/string_tables.cpp
   package/variables.cpp
   log/install_log.cpp
+  log/log_guard.cpp
   log/log_lines.cpp
   log/log_path.cpp
   install/component_conditions.cpp

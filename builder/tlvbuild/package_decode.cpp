@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <algorithm>
 
+#include "base/package_rules.h"
 #include "languages.h"
 #include "package_writer.h"
 #include "record_decode.h"
@@ -216,9 +217,11 @@ bool ReadFileFields(TableWalk& walk, DecodedEntry& entry) {
   return true;
 }
 
-void ReadEntries(TableWalk& walk, DecodedGroup& group) {
+// Entries are placed by the setup program's own rule (OpenFoldersAfter), and the walk ends where the
+// setup program would stop: at an entry it reports as damage. False when it stopped there.
+bool ReadEntries(TableWalk& walk, DecodedGroup& group) {
   std::vector<std::string> folders;  // path components by depth
-  std::uint32_t openDepth = 0;
+  std::int32_t openDepth = 0;
   while (walk.at < walk.end && !walk.failed) {
     DecodedEntry entry;
     entry.fileOffset = walk.at;
@@ -226,25 +229,40 @@ void ReadEntries(TableWalk& walk, DecodedGroup& group) {
     entry.depth = walk.Read32("entry depth");
     if (walk.failed || !walk.Has(1)) {
       walk.Fail("entry flags");
-      break;
+      return false;
     }
     entry.flags = walk.bytes[walk.at++];
     entry.isFolder = (entry.flags & kItemIsFile) == 0;
-    if (!entry.isFolder && !ReadFileFields(walk, entry)) break;
-    if (entry.depth > openDepth) {
+    if (!entry.isFolder && !ReadFileFields(walk, entry)) return false;
+    const std::int32_t open = OpenFoldersAfter(openDepth, entry.depth, entry.isFolder);
+    if (open < 0) {
       Note(walk.program, Offset(entry.fileOffset),
            "\"" + entry.name + "\" lies " + std::to_string(entry.depth) + " folders deep, but only " +
-               std::to_string(openDepth) + " are open before it");
+               std::to_string(openDepth) + " are open before it; the setup program stops here");
+      return false;
     }
-    for (std::uint32_t i = 0; i < entry.depth && i < folders.size(); ++i) entry.path += folders[i] + "\\";
+    if (!IsPlainName(entry.name.c_str())) {
+      Note(walk.program, Offset(entry.fileOffset),
+           "\"" + entry.name + "\" is no plain file name (separator, drive, device, comma, control character or "
+               "only dots); the setup program stops here");
+      return false;
+    }
+    if (!entry.isFolder && !IsPossibleFileSize(entry.compressed(), entry.storedSize, entry.size)) {
+      Note(walk.program, Offset(entry.fileOffset),
+           "\"" + entry.name + "\" declares " + std::to_string(entry.size) + " bytes, which its " +
+               std::to_string(entry.storedSize) + " stored bytes cannot make; the setup program stops here");
+      return false;
+    }
+    for (std::uint32_t i = 0; i < entry.depth; ++i) entry.path += folders[i] + "\\";
     entry.path += entry.name;
     if (entry.isFolder) {
-      folders.resize(std::min<std::size_t>(entry.depth, folders.size()));
+      folders.resize(entry.depth);
       folders.push_back(entry.name);
-      openDepth = static_cast<std::uint32_t>(folders.size());
     }
+    openDepth = open;
     group.entries.push_back(entry);
   }
+  return !walk.failed;
 }
 
 void WalkFileTable(const tlv::Bytes& bytes, DecodedProgram& program) {
@@ -272,11 +290,13 @@ void WalkFileTable(const tlv::Bytes& bytes, DecodedProgram& program) {
     TableWalk walk{bytes, program, at + kFileGroupHeaderSize, groupEnd, false, ""};
     group.component = walk.ReadString("component name");
     group.destination = walk.ReadString("destination folder");
-    ReadEntries(walk, group);
+    const bool whole = ReadEntries(walk, group);
     if (walk.failed) {
       Note(program, Offset(walk.at), "the " + walk.failedField + " runs past the end of its group");
     }
     program.groups.push_back(std::move(group));
+    // The setup program ends the installation at the first damaged entry; nothing after it is placed.
+    if (!whole) return;
     at = groupEnd;
   }
 }

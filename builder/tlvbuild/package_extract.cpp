@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/package_rules.h"
 #include "code_page.h"
 #include "file_metadata.h"
 
@@ -28,29 +29,40 @@ std::vector<std::string> SplitPath(const std::string& path) {
   return parts;
 }
 
-// A component that cannot leave the extraction folder or name a device.
-bool IsSafeComponent(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/:\\") == std::string::npos;
-}
+// A component that cannot leave the extraction folder or name a device: the setup program's own rule.
+bool IsSafeComponent(const std::string& name) { return IsPlainName(name.c_str()); }
 
-bool InflateExactly(const std::uint8_t* data, std::uint32_t length, std::uint32_t size, tlv::Bytes& out) {
-  out.assign(size, 0);
+enum class Written { Whole, WrongSize, Failed };
+
+// Writes the stored bytes, inflated a piece at a time when compressed, so that memory stays small
+// whatever the entry declares. Only exactly `size` bytes are whole, as in the setup program.
+Written WriteEntryData(const fs::path& path, const std::uint8_t* data, std::uint32_t length, bool compressed,
+                       std::uint32_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!compressed) {
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+    return !out ? Written::Failed : length == size ? Written::Whole : Written::WrongSize;
+  }
   z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) return false;
+  if (inflateInit(&zs) != Z_OK) return Written::Failed;
   zs.next_in = const_cast<Bytef*>(data);
   zs.avail_in = length;
-  zs.next_out = out.data();
-  zs.avail_out = size;
-  const int code = inflate(&zs, Z_FINISH);
-  const bool complete = (code == Z_STREAM_END || code == Z_BUF_ERROR) && zs.total_out == size;
+  std::vector<char> piece(1 << 16);
+  std::uint64_t total = 0;
+  int code = Z_OK;
+  while (code == Z_OK && total <= size && out) {
+    zs.next_out = reinterpret_cast<Bytef*>(piece.data());
+    zs.avail_out = static_cast<uInt>(piece.size());
+    code = inflate(&zs, Z_NO_FLUSH);
+    const std::size_t produced = piece.size() - zs.avail_out;
+    total += produced;
+    if (total <= size) out.write(piece.data(), static_cast<std::streamsize>(produced));
+  }
   inflateEnd(&zs);
-  return complete;
-}
-
-bool WriteBytes(const fs::path& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  return static_cast<bool>(out);
+  // A stream that ends with a sync flush stops with Z_BUF_ERROR once its input is used up.
+  const bool ended = code == Z_STREAM_END || code == Z_BUF_ERROR;
+  if (!out) return Written::Failed;
+  return ended && total == size ? Written::Whole : Written::WrongSize;
 }
 
 std::string Where(const DecodedEntry& entry) {
@@ -77,25 +89,18 @@ void ExtractEntry(const tlv::Bytes& program, const DecodedEntry& entry, const fs
   }
   fs::create_directories(target.parent_path(), error);
   const std::uint8_t* stored = program.data() + entry.dataOffset;
-  tlv::Bytes inflated;
-  if (entry.compressed() && !InflateExactly(stored, entry.storedSize, entry.size, inflated)) {
-    summary.problems.push_back({Where(entry), "the data of \"" + entry.path + "\" does not inflate to its " +
-                                                  std::to_string(entry.size) + " bytes; skipped"});
-    return;
-  }
-  const std::uint8_t* data = entry.compressed() ? inflated.data() : stored;
-  const std::size_t size = entry.compressed() ? inflated.size() : entry.storedSize;
-  if (!entry.compressed() && entry.storedSize != entry.size) {
-    summary.problems.push_back({Where(entry), "\"" + entry.path + "\" stores " + std::to_string(entry.storedSize) +
-                                                  " bytes for a file of " + std::to_string(entry.size)});
-  }
-  if (!WriteBytes(target, data, size)) {
-    summary.problems.push_back({Where(entry), "cannot write " + target.u8string()});
+  const Written written = WriteEntryData(target, stored, entry.storedSize, entry.compressed(), entry.size);
+  if (written != Written::Whole) {
+    fs::remove(target, error);
+    summary.problems.push_back({Where(entry), written == Written::Failed
+                                                  ? "cannot write " + target.u8string()
+                                                  : "the data of \"" + entry.path + "\" do not make its " +
+                                                        std::to_string(entry.size) + " bytes; skipped"});
     return;
   }
   WriteFileTime(target.u8string(), entry.lastWriteTime);
   ++summary.files;
-  summary.bytes += size;
+  summary.bytes += entry.size;
 }
 
 }  // namespace

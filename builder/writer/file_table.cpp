@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "base/package_rules.h"
 #include "zlib_deflate.h"
 
 namespace tlv {
@@ -24,22 +25,31 @@ std::string CheckEntryName(const std::string& name) {
   if (ContainsNul(name)) return "has a NUL byte in its name";
   if (name.find_first_of("\\/") != std::string::npos) return "has a path separator in its name";
   if (name == "." || name == "..") return "is named \".\" or \"..\"";
+  // The setup program refuses every name this rule refuses, as a damaged file table.
+  if (IsDeviceName(name.c_str())) return "is named after a device (CON, NUL, COM1, ...)";
+  if (!IsPlainName(name.c_str())) {
+    return "has a name that is no plain file name (a comma, control character, drive, wildcard or reserved "
+           "character, or only dots and blanks)";
+  }
   return "";
 }
 
-// `openDepth` is how many folder levels the entries so far have opened.
-// The program rebuilds paths from the latest folder at each depth without
-// clearing deeper ones, so anything deeper than that would land in a stale
-// or missing folder.
-std::string CheckEntryShape(const FileTableEntry& entry, std::uint32_t openDepth) {
+// `openDepth` is how many folder levels the entries so far have opened
+// (OpenFoldersAfter, the rule the setup program places entries by).
+std::string CheckEntryShape(const FileTableEntry& entry, std::int32_t openDepth) {
   std::string problem = CheckEntryName(entry.name);
   if (!problem.empty()) return problem;
-  if (entry.depth > openDepth) {
+  if (OpenFoldersAfter(openDepth, entry.depth, entry.kind == EntryKind::Folder) < 0) {
     return "has depth " + std::to_string(entry.depth) + " but only " +
            std::to_string(openDepth) + " folder level(s) are open before it";
   }
   if (entry.kind == EntryKind::Folder && !entry.data.empty()) return "is a folder but has data";
   if (entry.data.size() > kU32Max) return "is 4 GiB or larger";
+  if (entry.kind == EntryKind::File && entry.storeMode == StoreMode::Prepared &&
+      !IsPossibleFileSize(entry.preparedIsZlib, static_cast<std::uint32_t>(entry.data.size()), entry.uncompressedSize)) {
+    return "declares " + std::to_string(entry.uncompressedSize) + " bytes, more or other than its " +
+           std::to_string(entry.data.size()) + " stored bytes can make";
+  }
   return "";
 }
 
@@ -129,7 +139,7 @@ bool AppendGroup(Bytes& table, std::size_t groupIndex, const FileGroup& group,
   AppendString(table, group.component);
   AppendString(table, group.destination);
 
-  std::uint32_t openDepth = 0;
+  std::int32_t openDepth = 0;
   for (std::size_t i = 0; i < group.entries.size(); ++i) {
     const FileTableEntry& entry = group.entries[i];
     problem = CheckEntryShape(entry, openDepth);
@@ -138,7 +148,7 @@ bool AppendGroup(Bytes& table, std::size_t groupIndex, const FileGroup& group,
       error = groupName + ", " + DescribeEntry(i, entry) + " " + problem;
       return false;
     }
-    if (entry.kind == EntryKind::Folder) openDepth = entry.depth + 1;
+    openDepth = OpenFoldersAfter(openDepth, entry.depth, entry.kind == EntryKind::Folder);
     if (entry.kind == EntryKind::File) installedSize += UncompressedSize(entry);
   }
 

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "base/package_rules.h"
+
 namespace tlv {
 
 namespace {
@@ -102,6 +104,18 @@ void SettingsStream::AddProduct(const ProductRecord& product) {
                              AcceptText(product.afterInstallProgram1, "after-install program 1") &&
                              AcceptText(product.afterInstallProgram2, "after-install program 2");
   if (!textsAccepted) return;
+  // The setup program refuses these names as they would break its install log or its Add/Remove
+  // Programs entry.
+  if (!IsLogText(product.fullName.c_str()) || !IsLogText(product.shortName.c_str())) {
+    RememberError("settings record left out: a product name holds a line break or another control character");
+    return;
+  }
+  if ((product.installFlags & kInstallCreateUninstaller) && !IsKeyName(product.shortName.c_str())) {
+    RememberError("settings record left out: the product short name \"" + product.shortName +
+                  "\" names the Add/Remove Programs entry and must be one registry key name (not empty, "
+                  "no backslash or comma)");
+    return;
+  }
   Bytes payload;
   AppendString(payload, product.shortName);
   AppendString(payload, product.fullName);

@@ -91,8 +91,11 @@ static size_t WriteReplaced(char* out, const char* text, const char* pattern,
   }
 }
 
-char* ReplaceAll(const char* text, const char* pattern, const char* replacement, bool exact) {
-  char* result = AllocateText(WriteReplaced(nullptr, text, pattern, replacement, exact));
+char* ReplaceAll(const char* text, const char* pattern, const char* replacement, bool exact,
+                 uint32_t longest) {
+  size_t length = WriteReplaced(nullptr, text, pattern, replacement, exact);
+  if (length > longest) return nullptr;
+  char* result = AllocateText(length);
   if (result) WriteReplaced(result, text, pattern, replacement, exact);
   return result;
 }

@@ -24,8 +24,10 @@ const char* FindChar(const char* text, char c, int limit, bool exact);
 const char* FindLastChar(const char* text, char c, int limit, bool exact);
 
 // New string with every occurrence of pattern replaced. The search continues after the inserted
-// text, so a replacement that contains the pattern still ends.
-char* ReplaceAll(const char* text, const char* pattern, const char* replacement, bool exact);
+// text, so a replacement that contains the pattern still ends. Null when the result would be longer
+// than `longest` characters (measured before anything is allocated) or memory runs out.
+char* ReplaceAll(const char* text, const char* pattern, const char* replacement, bool exact,
+                 uint32_t longest = 0x7FFFFFFE);
 
 // True when some item of the list occurs in text (case-sensitive).
 bool ContainsAny(const char* text, const StringList& items);

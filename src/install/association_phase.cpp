@@ -4,6 +4,7 @@
 #include "base/chars.h"
 #include "base/columns.h"
 #include "base/memory.h"
+#include "base/package_rules.h"
 #include "base/text.h"
 #include "install/association_phase.h"
 #include "install/install_questions.h"
@@ -34,7 +35,7 @@ static void LogClassKey(const char* key, bool existed) { LogWholeKey(kClassesRoo
 
 // An empty name or one with a leading backslash would name HKEY_CLASSES_ROOT itself, which the
 // uninstaller would then remove.
-static bool IsOwnClassKey(const char* key) { return *key && *key != '\\' && CanLogField(key); }
+static bool IsOwnClassKey(const char* key) { return IsKeyPath(key); }
 
 bool CreateAssociation(const char* extension, const char* prog_id, const char* content_type,
                        const char* description, const char* info_tip, const char* command,

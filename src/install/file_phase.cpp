@@ -4,6 +4,7 @@
 
 #include "base/chars.h"
 #include "base/memory.h"
+#include "base/package_rules.h"
 #include "base/path.h"
 #include "base/text.h"
 #include "install/file_table.h"
@@ -32,6 +33,7 @@ struct FileWalk {
   uint32_t progress;  // where the bar stood when the current item began
   const FileGroupHeader* group;
   StringList folders;  // by depth: 0 the group's folder, d + 1 the last folder item of depth d
+  int32_t open;        // folder items open below the group's folder (OpenFoldersAfter)
 };
 
 const uint32_t kAnsweredYes = 0xFFFFFFFF;  // a folder step failed and the user chose to go on
@@ -61,9 +63,10 @@ static uint32_t CreateOneFolder(void* owner, const char* shown, const char* path
   uint32_t error = CreateDirectoryA(path, nullptr) ? 0 : GetLastError();
   uint32_t exist_error = 0;
   if (error == ERROR_ACCESS_DENIED && PathExists(path, &exist_error)) error = ERROR_ALREADY_EXISTS;
-  // Only folders this installation made are undone; the full path is logged for the uninstaller.
+  // Only folders this installation made are undone; the full path is logged for the uninstaller, who
+  // removes it when it is empty.
   if (!error || (full && error == ERROR_ALREADY_EXISTS)) {
-    LogLine(g_log.rollback_log, kLogFolder, path, true, full);
+    LogLine(g_log.rollback_log, kLogFolder, path, !error, full);
     return 0;
   }
   if (error == ERROR_ALREADY_EXISTS) return 0;
@@ -87,13 +90,15 @@ static char* SkipRoot(char* path) {
 }
 
 uint32_t CreateFolderPath(const char* folder, void* owner) {
-  if (!IsValidFullPath(folder)) {
-    bool yes = AskToContinue(owner, kErrorCannotCreateFolder, folder, SystemErrorText(ERROR_BAD_PATHNAME));
-    return yes ? 0 : ERROR_BAD_PATHNAME;
-  }
   char* path = DuplicateText(folder, 0);
   if (!path) return ERROR_NOT_ENOUGH_MEMORY;
   StripTrailingSeparator(path);
+  // Checked before anything is made: a folder the log could not name would stay behind a rollback.
+  if (!IsPlainPath(path, true)) {
+    FreeMemory(path);
+    bool yes = AskToContinue(owner, kErrorCannotCreateFolder, folder, SystemErrorText(ERROR_BAD_PATHNAME));
+    return yes ? 0 : ERROR_BAD_PATHNAME;
+  }
   uint32_t result = 0;
   char* rest = SkipRoot(path);
   for (char* c = rest; *rest && !result; ++c) {
@@ -118,33 +123,20 @@ static bool IsComponentDeselected(const char* name) {
   return false;
 }
 
-// New string: the set folder-list entries 0..depth and the name, joined with backslashes.
-static char* BuildItemPath(const StringList& folders, const FileTableItem& item) {
-  char* path = DuplicateText(folders.Get(0), 0);
-  for (int d = 1; path && d <= item.depth; ++d) {
-    if (!folders.Get(d)) continue;
-    char* longer = JoinPath(path, folders.Get(d));
-    FreeMemory(path);
-    path = longer;
-  }
-  char* full = path ? JoinPath(path, item.name) : nullptr;
-  FreeMemory(path);
-  return full;
-}
-
 static bool InstallFolderItem(FileWalk& walk, const FileTableItem& item, const char* path) {
   void* owner = QuestionOwner(walk.watcher);
   ShowItem(walk.watcher, path);
   uint32_t error = CreateDirectoryA(path, nullptr) ? 0 : GetLastError();
   uint32_t exist_error = 0;
-  if (error == ERROR_ACCESS_DENIED && PathExists(path, &exist_error)) error = 0;
+  if (error == ERROR_ACCESS_DENIED && PathExists(path, &exist_error)) error = ERROR_ALREADY_EXISTS;
   if (error && error != ERROR_ALREADY_EXISTS) {
     bool yes = error == ERROR_ACCESS_DENIED
                    ? AskFolderDenied(owner, path, path, exist_error, false)
                    : AskToContinue(owner, kErrorCannotCreateFolder, path, SystemErrorText(error));
     if (!yes) return false;
   }
-  LogLine(g_log.rollback_log, kLogFolder, path, true, true);
+  // A folder that was there before is the uninstaller's to remove when empty, never the rollback's.
+  LogLine(g_log.rollback_log, kLogFolder, path, !error, true);
   walk.folders.Set(item.depth + 1, item.name);
   return true;
 }
@@ -270,6 +262,33 @@ static void FinishTarget(const FileWalk& walk, const FileTableItem& item, const 
   }
 }
 
+// The data to write: the stored bytes, or a new buffer with them inflated. Null when there is none:
+// after the question when memory ran out (*go_on the answer), or after the damaged-table message when
+// the bytes do not inflate to exactly the declared size.
+static const uint8_t* InflateItem(const FileWalk& walk, const FileTableItem& item, const char* path,
+                                  uint8_t** buffer, bool* go_on) {
+  if (!(item.flags & kItemIsCompressed)) return item.data;
+  uint32_t size = item.uncompressed_size;
+  // One byte of room more than declared shows a stream that runs on past its size. (A 4 GiB - 1 file
+  // gets no room at all: a 32-bit process could not hold it anyway.)
+  uint32_t room = size + 1;
+  *buffer = (uint8_t*)AllocateZeroed(room);
+  if (!*buffer) {
+    *go_on = AskToContinue(QuestionOwner(walk.watcher), kErrorCannotWriteFile, path,
+                           SystemErrorText(ERROR_NOT_ENOUGH_MEMORY));
+    return nullptr;
+  }
+  uint32_t table_size = walk.table_end - kPackageHeaderSize;
+  if ((uint32_t)InflateBuffer(item.data, item.stored_size, *buffer, room, walk.watcher, walk.progress,
+                              table_size) == size) {
+    return *buffer;
+  }
+  FreeMemory(*buffer);
+  *buffer = nullptr;
+  ReportDamagedFileTable(QuestionOwner(walk.watcher), item.name);
+  return nullptr;
+}
+
 // False when the phase is to end.
 static bool InstallFileItem(FileWalk& walk, const FileTableItem& item, const char* path) {
   void* owner = QuestionOwner(walk.watcher);
@@ -279,53 +298,51 @@ static bool InstallFileItem(FileWalk& walk, const FileTableItem& item, const cha
   if (existed) FindClose(search);
   if (existed && !IsReplaceAllowed(walk, item, path, found.ftLastWriteTime)) return true;
   ShowItem(walk.watcher, path);
-  // The uninstaller reads fields at commas, so a path with one could not be undone.
-  if (!CanLogField(path)) {
-    return AskToContinue(owner, kErrorCannotCreateFile, path, SystemErrorText(ERROR_INVALID_NAME));
+  // Inflated before the target is opened, so that damaged data never cuts an existing file short.
+  uint8_t* buffer = nullptr;
+  bool go_on = false;
+  const uint8_t* data = InflateItem(walk, item, path, &buffer, &go_on);
+  if (!data) {
+    g_install.no_errors = 0;
+    return go_on;
   }
   if (existed && (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
     SetFileAttributesA(path, found.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
   }
   OpenedTarget target = OpenTarget(walk, path, existed);
-  if (target.file == INVALID_HANDLE_VALUE) return target.skip;
-
-  const uint8_t* data = item.data;
-  uint32_t size = item.stored_size;
-  uint8_t* buffer = nullptr;
   bool written = false;
-  bool go_on = false;
-  if (item.flags & kItemIsCompressed) {
-    size = item.uncompressed_size;
-    buffer = (uint8_t*)AllocateZeroed(size ? size : 1);
-    data = buffer;
-    uint32_t table_size = walk.table_end - kPackageHeaderSize;
-    if (buffer) InflateBuffer(item.data, item.stored_size, buffer, size, walk.watcher, walk.progress, table_size);
-    else go_on = AskToContinue(owner, kErrorCannotWriteFile, path, SystemErrorText(ERROR_NOT_ENOUGH_MEMORY));
+  go_on = target.skip;
+  if (target.file != INVALID_HANDLE_VALUE) {
+    written = WriteTarget(owner, target.file, path, data, buffer ? item.uncompressed_size : item.stored_size,
+                          &go_on);
+    if (written) {
+      FinishTarget(walk, item, path, target, existed);
+    } else {
+      g_install.no_errors = 0;
+      CloseHandle(target.file);
+      if (target.temp_path) DeleteFileA(target.temp_path);
+      else if (!existed) DeleteFileA(path);
+    }
   }
-  if (data) written = WriteTarget(owner, target.file, path, data, size, &go_on);
   FreeMemory(buffer);
-  if (written) {
-    FinishTarget(walk, item, path, target, existed);
-  } else {
-    g_install.no_errors = 0;
-    CloseHandle(target.file);
-    if (target.temp_path) DeleteFileA(target.temp_path);
-    else if (!existed) DeleteFileA(path);
-  }
   FreeMemory(target.temp_path);
   return written || go_on;
 }
 
+// Names are plain and the group's folder is a plain path, so every item path is one the log can name
+// and the uninstaller will accept.
 static bool HandleItem(FileWalk& walk, const FileTableItem& item) {
-  if (!IsSafeItemName(item.name) || item.depth < 0 || item.depth >= walk.folders.Count()) {
+  bool is_file = item.flags & kItemIsFile;
+  int32_t open = OpenFoldersAfter(walk.open, (uint32_t)item.depth, !is_file);
+  if (!IsPlainName(item.name) || open < 0) {
     ReportDamagedFileTable(QuestionOwner(walk.watcher), item.name);
     return false;
   }
   char* path = BuildItemPath(walk.folders, item);
   if (!path) return false;
-  bool go_on = item.flags & kItemIsFile ? InstallFileItem(walk, item, path)
-                                        : InstallFolderItem(walk, item, path);
+  bool go_on = is_file ? InstallFileItem(walk, item, path) : InstallFolderItem(walk, item, path);
   FreeMemory(path);
+  walk.open = open;
   return go_on;
 }
 
@@ -339,17 +356,22 @@ static char* ExpandGroupFolder(const char* text) {
 
 static bool InstallGroup(FileWalk& walk, const FileGroupHeader& group) {
   walk.group = &group;
+  walk.open = 0;
   char* folder = ExpandGroupFolder(group.base_folder);
   bool go_on = folder && walk.folders.Set(0, folder);
+  bool placed = false;
   if (go_on) {
     ShowItem(walk.watcher, folder);
+    StripTrailingSeparator(folder);
+    placed = IsPlainPath(folder, true);
+    // CreateFolderPath asks about a folder that is no plain path; going on then skips the group.
     go_on = CreateFolderPath(folder, QuestionOwner(walk.watcher)) == 0;
   }
   FreeMemory(folder);
   if (!go_on) g_install.no_errors = 0;
   const uint8_t* table_start = walk.package + kPackageHeaderSize;
   const uint8_t* group_end = walk.package + group.end;
-  for (const uint8_t* position = group.first_item; go_on && position < group_end;) {
+  for (const uint8_t* position = group.first_item; go_on && placed && position < group_end;) {
     if (IsWorkerCancelled()) {
       go_on = false;
       break;

@@ -1,5 +1,9 @@
 #include "install/file_table.h"
 
+#include "base/memory.h"
+#include "base/package_rules.h"
+#include "base/path.h"
+#include "base/text.h"
 #include "package/package_format.h"
 
 // The end of the zero-terminated text at text, or null when it does not end before limit.
@@ -46,18 +50,26 @@ bool ReadFileTableItem(const uint8_t* item, const uint8_t* group_end, FileTableI
   result->stored_size = ReadU32(file + 44);
   result->data = file + kFileItemFieldsSize;
   if ((uint32_t)(group_end - result->data) < result->stored_size) return false;
+  // A size that the stored bytes cannot make is damage, not a file to reserve room for.
+  if (!IsPossibleFileSize(result->flags & kItemIsCompressed, result->stored_size, result->uncompressed_size)) {
+    return false;
+  }
   result->next = result->data + result->stored_size;
   return true;
 }
 
-bool IsSafeItemName(const char* name) {
-  // Windows drops trailing dots and spaces, so "..." or ". ." would reach the parent folder.
-  bool only_dots_and_spaces = true;
-  for (const char* c = name; *c; ++c) {
-    if (*c == '\\' || *c == '/' || *c == ':') return false;
-    if (*c != '.' && *c != ' ') only_dots_and_spaces = false;
+// New string: the set folder-list entries 0..depth and the name, joined with backslashes.
+char* BuildItemPath(const StringList& folders, const FileTableItem& item) {
+  char* path = DuplicateText(folders.Get(0), 0);
+  for (int d = 1; path && d <= item.depth; ++d) {
+    if (!folders.Get(d)) continue;
+    char* longer = JoinPath(path, folders.Get(d));
+    FreeMemory(path);
+    path = longer;
   }
-  return !only_dots_and_spaces;
+  char* full = path ? JoinPath(path, item.name) : nullptr;
+  FreeMemory(path);
+  return full;
 }
 
 static int CompareVersions(const uint32_t a[2], const uint32_t b[2]) {

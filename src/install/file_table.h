@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "base/package_numbers.h"
+#include "base/string_list.h"
 
 struct FileGroupHeader {
   uint32_t end;             // offset of the next group, relative to the package start
@@ -36,12 +37,13 @@ bool ReadFileGroupHeader(const uint8_t* package, const uint8_t* group, uint32_t 
                          FileGroupHeader* header);
 
 // Reads the item at `item`; false when any part of it, stored bytes included, lies at or past
-// group_end.
+// group_end, or when its stored bytes cannot make its declared size (IsPossibleFileSize).
 bool ReadFileTableItem(const uint8_t* item, const uint8_t* group_end, FileTableItem* result);
 
-// Whether an item name stays inside the folder it is written to: one path component that is not a
-// parent reference and names no drive or stream.
-bool IsSafeItemName(const char* name);
+// New string: the set folder-list entries 0..depth and the name, joined with backslashes. Entry 0 is
+// the group's folder, entry d + 1 the last folder item at depth d; the caller has checked the item's
+// name (IsPlainName) and depth (OpenFoldersAfter), so every entry it uses is set.
+char* BuildItemPath(const StringList& folders, const FileTableItem& item);
 
 // Whether an existing file gives way to the packaged one. time_order is -1, 0 or 1 as the packaged
 // last-write time compares with the existing file's.

@@ -3,6 +3,7 @@
 #include "base/columns.h"
 #include "base/memory.h"
 #include "base/path.h"
+#include "base/package_rules.h"
 #include "base/text.h"
 #include "install/file_phase.h"
 #include "install/ini_phase.h"
@@ -27,17 +28,16 @@ static bool PrepareIniFile(void* owner, const char* file, bool* skip) {
   if (!has_folder) GetWindowsDirectoryA(windows, MAX_PATH);
   char* path = has_folder ? DuplicateText(file, 0) : JoinPath(windows, file);
   bool go_on = path != nullptr;
-  if (path && !PathExists(path, nullptr)) {
-    // The uninstaller reads fields at commas, so a path with one could not be undone.
-    if (!CanLogField(path)) {
-      *skip = true;
-      go_on = AskToContinue(owner, kErrorCannotCreateFile, path, SystemErrorText(ERROR_INVALID_NAME));
-    } else {
-      char* folder = has_folder ? ParentFolder(path) : nullptr;
-      go_on = !folder || CreateFolderPath(folder, owner) == 0;
-      FreeMemory(folder);
-      if (go_on) LogLine(g_log.rollback_log, kLogFile, path, true, false);
-    }
+  // A relative path would be written against whatever folder is current, and the uninstaller would look
+  // for it somewhere else; a path the log cannot name could not be undone.
+  if (path && !IsPlainPath(path, false)) {
+    *skip = true;
+    go_on = AskToContinue(owner, kErrorCannotCreateFile, path, SystemErrorText(ERROR_BAD_PATHNAME));
+  } else if (path && !PathExists(path, nullptr)) {
+    char* folder = has_folder ? ParentFolder(path) : nullptr;
+    go_on = !folder || CreateFolderPath(folder, owner) == 0;
+    FreeMemory(folder);
+    if (go_on) LogLine(g_log.rollback_log, kLogFile, path, true, false);
   }
   FreeMemory(path);
   return go_on;

@@ -6,6 +6,7 @@
 
 #include "base/columns.h"
 #include "base/memory.h"
+#include "base/package_rules.h"
 #include "base/package_numbers.h"
 #include "base/path.h"
 #include "base/root_names.h"
@@ -40,9 +41,9 @@ uint32_t CreateKeyPath(uint32_t root, const char* key_path, uint32_t access, voi
   if (!fields) return ERROR_NOT_ENOUGH_MEMORY;
   char* path = fields + root_length;
   StripTrailingSeparator(path);
-  // The root itself is no key of the package's, and a path with a comma could not be undone.
+  // The root itself is no key of the package's, and a path the log cannot name could not be undone.
   LONG error = ERROR_INVALID_NAME;
-  bool usable = *path && CanLogField(path);
+  bool usable = IsKeyPath(path);
   // Each key on the way is made and closed again; the last one is the caller's.
   for (char* c = path + 1; usable; ++c) {
     if (*c && *c != '\\') continue;
@@ -113,7 +114,7 @@ static bool InstallRegistryValue(void* owner) {
   void* key;
   uint32_t error;
   // The uninstaller reads fields at commas, so a value name with one could not be undone.
-  if (!CanLogField(value_name)) {
+  if (!IsLogField(value_name)) {
     error = ERROR_INVALID_NAME;
   } else if ((error = CreateKeyPath(root, key_path, KEY_QUERY_VALUE | KEY_SET_VALUE, &key))) {
     entry = kErrorCannotCreateKey;

@@ -2,6 +2,7 @@
 
 #include "base/columns.h"
 #include "base/memory.h"
+#include "base/package_rules.h"
 #include "base/path.h"
 #include "base/text.h"
 #include "install/file_phase.h"
@@ -55,8 +56,9 @@ static bool CreateLinkFolder(WorkerWatcher* watcher, const char* link) {
 // Creates and logs the link of the split record; false when the installation is to end.
 static bool CreateLinkOfColumns(WorkerWatcher* watcher) {
   const char* link = GetColumn(kLinkColumn);
-  // The uninstaller reads fields at commas, so a path with one could not be undone.
-  if (!CanLogField(link)) {
+  // A relative path would land wherever the current folder is, and a path the log cannot name could not
+  // be undone.
+  if (!IsPlainPath(link, false)) {
     return AskToContinue(QuestionOwner(watcher), kErrorCannotCreateFile, link, SystemErrorText(kInvalidNameError));
   }
   bool existed = PathExists(link, nullptr);

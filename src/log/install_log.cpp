@@ -2,28 +2,14 @@
 
 #include "base/chars.h"
 #include "base/memory.h"
+#include "base/package_rules.h"
 #include "base/path.h"
 #include "base/text.h"
+#include "log/log_guard.h"
 #include "log/log_path.h"
 #include "package/package_state.h"
 
 InstallLogState g_log;
-
-bool CanLogField(const char* text) {
-  for (; text && *text; ++text) {
-    if (*text == ',' || *text == '\n' || *text == '\r') return false;
-  }
-  return true;
-}
-
-static bool IsStandardFolder(const char* path) {
-  const StringList& folders = g_package.folder_macro_paths;
-  for (int i = 0; i < folders.Count(); ++i) {
-    const char* folder = folders.Get(i);
-    if (folder && TextEqualsNoCase(folder, path)) return true;
-  }
-  return false;
-}
 
 // Lines that the system's comparison finds equal are equal letter for letter after upper-casing, so
 // equal lines have equal keys, and the costly comparison runs only where the keys match: a log of
@@ -56,8 +42,10 @@ static const char* AppendLogLine(const char* line, uint32_t key) {
   return g_log.install_log.Get(index);
 }
 
-// Adds "first[second]\n" unless an equal line is there already.
+// Adds "first[second]\n" unless an equal line is there already, or second would make more lines (first
+// is this program's own text).
 static const char* RecordNewLine(const char* first, const char* second) {
+  if (!IsLogText(second)) return nullptr;
   char* line = ConcatenateTexts(first, second, "\n");
   if (!line) return nullptr;
   uint32_t key = MakeLineKey(line);
@@ -78,7 +66,8 @@ void ClearInstallLog() {
   g_log.install_log_keys = nullptr;
 }
 
-// The product names are logged as they are, even when a name repeats an earlier line.
+// The product names are logged as they are, even when a name repeats an earlier line. They hold no line
+// break: the package reader refuses a package whose names do.
 static void RecordHeaderName(const char* name) {
   char* line = ConcatenateTexts(name, "\n");
   if (line) AppendLogLine(line, MakeLineKey(line));

@@ -20,13 +20,10 @@ extern InstallLogState g_log;
 
 const int kLookLineSize = 160;
 
-// Whether text can stand as one field of a log line: a comma or a line break in it would make the
-// reader see another path, key or value name. Callers ask the user before they drop such an item.
-bool CanLogField(const char* text);
-
 // Adds the action line "kind,text\n" (kind one of kLogFolder .. kLogShortcut; text the line's fields) to
 // the in-memory log unless an equal line (letter case ignored) is there already, or, with
-// exclude_standard_folder, text is one of the system's standard folders. Returns the stored line when it
+// exclude_standard_folder, text is one of the system's standard folders. Text that is no log text (a
+// line break in it would start a line of its own) is never recorded. Returns the stored line when it
 // was added, else null.
 const char* RecordLogLine(char kind, const char* text, bool exclude_standard_folder);
 

@@ -4,6 +4,7 @@
 
 #include "base/file_io.h"
 #include "base/memory.h"
+#include "base/package_rules.h"
 #include "base/process_state.h"
 #include "package/inflate_buffer.h"
 #include "package/package_checksum.h"
@@ -21,6 +22,7 @@ const char kRecordPastEnd[] =
     "The install package is damaged: a settings record runs past the end of the settings.";
 const char kNoTerminator[] =
     "The install package is damaged: its settings end before their last record.";
+const char kUnusableName[] = "The install package is damaged: a product name cannot be used.";
 const uint32_t kMostInflateRatio = 1033;
 const char kNoMemory[] = "Not enough memory to read the install package.";
 
@@ -124,6 +126,14 @@ bool LoadSettingsBlock() {
     return false;
   }
   WalkSettingsRecords(g_package.settings_buffer);
+  // The names head the install log, one line each, and the short one names the Add/Remove Programs key:
+  // a line break would write log lines of the package's choosing, an empty name the parent key.
+  const char* short_name = g_package.short_product_name;
+  bool keyed = g_package.install_flags & kCreateUninstallerFlag;
+  if (!IsLogText(g_package.full_product_name) || !(keyed ? IsKeyName(short_name) : IsLogText(short_name))) {
+    ShowStartupError(kUnusableName);
+    return false;
+  }
   if (g_package.integrity_check) return VerifyPackageChecksum(file, fields.checksum);
   return true;
 }

@@ -63,9 +63,10 @@ void ReplaceText(char*& field, const char* text) {
   field = DuplicateText(text, 0);
 }
 
-char* ReplaceAndFree(char* text, const char* pattern, const char* replacement) {
+char* ReplaceAndFree(char* text, const char* pattern, const char* replacement, uint32_t longest) {
   if (!text || !replacement || !FindText(text, pattern, -1, false)) return text;
-  char* replaced = ReplaceAll(text, pattern, replacement, false);
+  char* replaced = ReplaceAll(text, pattern, replacement, false, longest);
+  if (!replaced) return text;
   FreeMemory(text);
   return replaced;
 }

@@ -39,8 +39,9 @@ bool AppendPointer(PointerArray*& array, void* item);
 // Frees the field's text and puts a copy of text in its place.
 void ReplaceText(char*& field, const char* text);
 // Replaces every occurrence of pattern (without regard to case) and frees the old text; returns text
-// itself when there is nothing to replace or no replacement. Null when memory runs out.
-char* ReplaceAndFree(char* text, const char* pattern, const char* replacement);
+// itself when there is nothing to replace or no replacement, and also when the result would be longer
+// than `longest` characters or memory runs out.
+char* ReplaceAndFree(char* text, const char* pattern, const char* replacement, uint32_t longest = 0x7FFFFFFE);
 // Colours written as 0xRRGGBB become COLORREF values (0x00BBGGRR).
 inline uint32_t SwapRedAndBlue(uint32_t rgb) { return __builtin_bswap32(rgb) >> 8; }
 

@@ -12,6 +12,7 @@
 #include "base/root_names.h"
 #include "base/text.h"
 #include "install/install_state.h"
+#include "log/log_guard.h"
 #include "log/log_lines.h"
 #include "system/dll_call.h"
 #include "system/message_box.h"
@@ -78,11 +79,7 @@ static void DeleteLoggedValue(void* window) {
 }
 
 static void DeleteLoggedKey(void* window) {
-  const char* key_path = GetColumn(1);
-  while (*key_path == '\\') ++key_path;
-  // A key line without a key would name the whole root: a damaged log must not empty it.
-  if (!*key_path) return;
-  uint32_t error = DeleteRegistryKey(LoggedRoot(), key_path, GetColumnNumber(2) != 0);
+  uint32_t error = DeleteRegistryKey(LoggedRoot(), GetColumn(1), GetColumnNumber(2) != 0);
   ReportRegistryError(window, error, "Deleting Registry Key", "Error deleting registry key '%s'.\n%s", nullptr);
 }
 
@@ -96,9 +93,10 @@ static void UndoLogLine(const char* line, void* window) {
   char letter = line[0];
   if (!letter || !line[1]) return;
   SplitColumns(line + 2, false);
+  // A log can be edited by anyone who can write to its folder: only lines that name what an
+  // installation can have made are acted on.
+  if (!MayUndoLogLine(letter)) return;
   const char* path = GetColumn(0);
-  // Every action needs its first field; without it a damaged line could name a root or a folder.
-  if (!*path) return;
   switch (letter) {
     case kLogFolder:
       RemoveLoggedFolder(path);

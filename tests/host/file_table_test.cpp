@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/package_rules.h"
+
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ TEST(FileTable, ItemNamesThatLeaveTheirFolderAreUnsafe) {
       {"", false},            {"..\\evil.txt", false}, {"a\\b", false},  {"a/b", false},
       {"C:x", false},         {"file.txt:stream", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsSafeItemName(c.name), c.safe) << '"' << c.name << '"';
+  for (const Case& c : cases) EXPECT_EQ(IsPlainName(c.name), c.safe) << '"' << c.name << '"';
 }
 
 // One row: the existing file's version against the packaged one ('-' none, '<' packaged older, '='
@@ -162,6 +164,41 @@ TEST(FileTable, OffsetsOutsideTheTableAreRefused) {
   EXPECT_FALSE(ReadFileTableItem(file.next, raw.data - 10, &raw));
   // A name that does not end inside the group.
   EXPECT_FALSE(ReadFileTableItem(group.first_item, group.first_item + 3, &folder));
+}
+
+// The declared size is checked against the stored bytes before anything trusts it: a raw file is its
+// bytes, and a zlib stream cannot make more than 1032 bytes of each.
+TEST(FileTable, DeclaredSizesTheStoredBytesCannotMakeAreRefused) {
+  std::vector<uint8_t> package = MakePackage({SampleGroup()});
+  FileGroupHeader group;
+  ASSERT_TRUE(ReadFileGroupHeader(package.data(), package.data() + 12, (uint32_t)package.size(), &group));
+  const uint8_t* group_end = package.data() + group.end;
+  FileTableItem folder, file, raw;
+  ASSERT_TRUE(ReadFileTableItem(group.first_item, group_end, &folder));
+  ASSERT_TRUE(ReadFileTableItem(folder.next, group_end, &file));
+  ASSERT_TRUE(ReadFileTableItem(file.next, group_end, &raw));
+  const size_t compressed_size_at = (size_t)(file.data - package.data()) - 16;  // size low, 2 versions, stored
+  const size_t raw_size_at = (size_t)(raw.data - package.data()) - 16;
+  const uint32_t stored = file.stored_size;
+  const struct {
+    size_t at;
+    uint32_t declared;
+    bool accepted;
+  } cases[] = {
+      {raw_size_at, 3, true},           {raw_size_at, 2, false},          {raw_size_at, 4, false},
+      {raw_size_at, 1u << 30, false},   {compressed_size_at, 300, true},  {compressed_size_at, 0, true},
+      {compressed_size_at, stored * 1032, true},  {compressed_size_at, stored * 1032 + 1032, false},
+      {compressed_size_at, 1u << 30, false},      {compressed_size_at, 0xFFFFFFFFu, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> patched = package;
+    PutU32(patched, c.at, c.declared);
+    const uint8_t* item = c.at == raw_size_at ? file.next : folder.next;
+    item = patched.data() + (item - package.data());
+    FileTableItem read;
+    EXPECT_EQ(ReadFileTableItem(item, patched.data() + group.end, &read), c.accepted)
+        << (c.at == raw_size_at ? "raw " : "compressed ") << c.declared;
+  }
 }
 
 }  // namespace

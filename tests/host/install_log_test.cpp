@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/memory.h"
+#include "base/package_rules.h"
 #include "log/install_log.h"
 #include "package/package_state.h"
 
@@ -104,11 +105,11 @@ TEST_F(InstallLogTest, HeaderHoldsBannerNamesAndLookLine) {
 }
 
 TEST(InstallLogFields, CommasAndLineBreaksCannotBeLogged) {
-  EXPECT_TRUE(CanLogField("C:\\Program Files\\Tool\\read me.txt"));
-  EXPECT_TRUE(CanLogField(""));
-  EXPECT_FALSE(CanLogField("C:\\Tool\\a,b.txt"));
-  EXPECT_FALSE(CanLogField("Software\\Tool\nb"));
-  EXPECT_FALSE(CanLogField("value\r"));
+  EXPECT_TRUE(IsLogField("C:\\Program Files\\Tool\\read me.txt"));
+  EXPECT_TRUE(IsLogField(""));
+  EXPECT_FALSE(IsLogField("C:\\Tool\\a,b.txt"));
+  EXPECT_FALSE(IsLogField("Software\\Tool\nb"));
+  EXPECT_FALSE(IsLogField("value\r"));
 }
 
 TEST(InstallLogFields, FinalLogIsNamedAfterTheUninstaller) {

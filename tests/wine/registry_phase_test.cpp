@@ -75,7 +75,7 @@ class RegistryPhaseTest : public ::testing::Test {
   void RemoveLeftovers() {
     DeleteRegistryKey(kCurrentUser, "Software\\TlvTest", true);
     for (const char* key : {".tlvx", "Tlv.Doc", ".tlvbad", "Tlv.Bad", ".tlvold", "Tlv.Old"}) DeleteRegistryKey(kClassesRoot, key, true);
-    for (const char* file : {"\\sub\\new.ini", "\\old.ini"}) DeleteFileA((base_ + file).c_str());
+    for (const char* file : {"\\sub\\new.ini", "\\old.ini", "\\after.ini"}) DeleteFileA((base_ + file).c_str());
     RemoveDirectoryA((base_ + "\\sub").c_str());
     RemoveDirectoryA(base_.c_str());
     DeleteFileA(windows_ini_.c_str());
@@ -143,6 +143,9 @@ TEST_F(RegistryPhaseTest, KeysAndValuesThatCannotBeMadeOrLoggedAreQuestions) {
       {"1,Software\\TlvTest\nX,Name,1,x", "Error creating a registry key 'HKCU\\Software\\TlvTest\nX'.  \n"},
       {"1,Software\\TlvTest,Na\nme,1,x",
        "Error creating a registry value 'Na\nme' in the key 'HKCU\\Software\\TlvTest'.  \n"},
+      // A key path with an empty key name would log a line the uninstaller refuses, or one for a parent.
+      {"1,Software\\TlvTest\\\\,Name,1,x", "Error creating a registry key 'HKCU\\Software\\TlvTest\\\\'.  \n"},
+      {"1,Software\\\\TlvTest,Name,1,x", "Error creating a registry key 'HKCU\\Software\\\\TlvTest'.  \n"},
   };
   for (const auto& c : cases) {
     for (int answer : {IDYES, IDNO}) {
@@ -192,6 +195,36 @@ TEST_F(RegistryPhaseTest, IniFilesAreLoggedOnlyWhenNewAndAppendModeExtendsTheVal
   const std::string body = "a," + base_ + "\\sub\nb," + new_ini + "\nb," + windows_ini_ + "\n";
   EXPECT_EQ(LoggedBody(), body);
   EXPECT_EQ(ReadRollbackLogBody(), body);
+}
+
+// An INI file is named by a full path (or a bare name, which lives in the Windows folder): a relative
+// path would be written against the current folder and looked for elsewhere by the uninstaller.
+TEST_F(RegistryPhaseTest, IniFilesOutsideAFullPathAreQuestionsAndNothingIsWritten) {
+  // Relative paths would land below the current folder: a folder of the test's own.
+  char current[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, current);
+  const std::string here = TempFolder() + "\\tlv_here";
+  CreateDirectoryA(here.c_str(), nullptr);
+  SetCurrentDirectoryA(here.c_str());
+  const std::string records[] = {"tlv_rel\\x.ini", "..\\tlv_rel.ini", "\\tlv_rel.ini", base_ + "\\sub\\..\\x.ini",
+                                 base_ + "\\NUL\\x.ini"};
+  for (const std::string& file : records) {
+    SetRecords(g_package.ini_entries, {file + ",Main,Key,Value", base_ + "\\after.ini,Main,Key,Value"});
+    BoxAnswerer answerer(kCaption, IDYES);
+    EXPECT_TRUE(InstallIniEntries(silent_)) << file;
+    EXPECT_EQ(answerer.Text().rfind("Error creating a file '", 0), 0u) << file;
+    EXPECT_EQ(Ini(base_ + "\\after.ini", "Main", "Key"), "Value") << file << ": the next record is written";
+    DeleteFileA((base_ + "\\after.ini").c_str());
+  }
+  for (const char* stray : {"\\tlv_rel\\x.ini", "\\tlv_rel", "\\..\\tlv_rel.ini"}) {
+    EXPECT_FALSE(Exists(here + stray)) << stray;
+  }
+  EXPECT_FALSE(Exists("C:\\tlv_rel.ini"));
+  EXPECT_FALSE(Exists(base_ + "\\x.ini"));
+  EXPECT_EQ(LoggedBody().find("tlv_rel"), std::string::npos) << LoggedBody();
+  EXPECT_EQ(LoggedBody().find("x.ini"), std::string::npos) << LoggedBody();
+  SetCurrentDirectoryA(current);
+  RemoveDirectoryA(here.c_str());
 }
 
 TEST_F(RegistryPhaseTest, AnAssociationWritesItsKeysAndLogsBothForRemoval) {

@@ -171,18 +171,19 @@ TEST_F(RollbackTest, FileInUseIsDeletedAtTheNextRestart) {
 TEST_F(RollbackTest, RegistryErrorsAreShownAndTheWalkGoesOn) {
   BoxAnswerer value_boxes("Deleting Registry Value");
   BoxAnswerer key_boxes("Deleting Registry Key");
+  // A key name longer than the system allows cannot even be looked for.
+  const std::string key = "Software\\" + std::string(300, 'k');
   ASSERT_TRUE(CreateRollbackLog());
   Log(kLogFile, Path("one.txt"));
   MakeFile("one.txt");
-  Log(kLogRegistryKey, "9,Software\\TlvBad");  // no such root
-  Log(kLogRegistryValue, "9,Software\\TlvBad,Name");
+  Log(kLogRegistryKey, "1," + key);
+  Log(kLogRegistryValue, "1," + key + ",Name");
 
   RollBackInstallation();
 
   EXPECT_FALSE(Exists(Path("one.txt")));
-  EXPECT_EQ(value_boxes.Text().rfind("Error deleting registry value 'Name' in the key '\\Software\\TlvBad'.\n", 0),
-            0u);
-  EXPECT_EQ(key_boxes.Text().rfind("Error deleting registry key '\\Software\\TlvBad'.\n", 0), 0u);
+  EXPECT_EQ(value_boxes.Text().rfind("Error deleting registry value 'Name' in the key 'HKCU\\" + key + "'.\n", 0), 0u);
+  EXPECT_EQ(key_boxes.Text().rfind("Error deleting registry key 'HKCU\\" + key + "'.\n", 0), 0u);
 }
 
 TEST_F(RollbackTest, DamagedLogUndoesNothing) {
@@ -225,6 +226,46 @@ TEST_F(RollbackTest, DamagedLogUndoesNothing) {
   }
   EXPECT_EQ(g_uninstall.pending_deletions.Count(), 0);
   DeleteRegistryKey(kCurrentUser, "Software\\TlvCanary", true);
+}
+
+// A log is a file anyone who can write to its folder can change. Lines that name what no installation
+// makes (a relative path, a path with "." or ".." steps, a key path with an empty key name) are passed
+// over; the things they name stay.
+TEST_F(RollbackTest, LinesThatNameWhatNoInstallationMakesAreNotUndone) {
+  const std::string victim = TempFolder() + "\\tlv_victim.txt";
+  std::ofstream(victim) << "data";
+  MakeFolder("empty");
+  MakeFolder("other");
+  SetValue("Software\\TlvVictim\\Sub", "Name");
+  SetValue("Software\\TlvVictim2", "Name");
+
+  ASSERT_TRUE(CreateRollbackLog());
+  const std::vector<std::pair<char, std::string>> lines = {
+      {kLogFile, "tlv_victim.txt"},  // the undo runs in the temporary folder
+      {kLogShortcut, "..\\tlv_victim.txt"},
+      {kLogFolder, Path("empty\\.")},
+      {kLogFolder, Path("empty\\sub\\..")},
+      {kLogFolder, Path("other\\")},
+      {kLogRegistryKey, "1,Software\\TlvVictim\\,1"},
+      {kLogRegistryKey, "1,\\\\Software\\TlvVictim,1"},
+      {kLogRegistryKey, "1,Software\\\\TlvVictim2,1"},
+      {kLogRegistryValue, "1,Software\\TlvVictim\\\\Sub,Name"},
+      {kLogRegistryKey, "9,Software\\TlvVictim,1"},
+  };
+  for (const auto& [kind, text] : lines) Log(kind, text);
+
+  RollBackInstallation();
+
+  EXPECT_TRUE(Exists(victim));
+  EXPECT_TRUE(Exists(Path("empty")));
+  EXPECT_TRUE(Exists(Path("other")));
+  EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, "Software\\TlvVictim\\Sub", "Name"));
+  EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, "Software\\TlvVictim2", "Name"));
+  EXPECT_TRUE(IsDone()) << "the log itself was read";
+  DeleteFileA(victim.c_str());
+  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TlvVictim\\Sub");
+  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TlvVictim");
+  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TlvVictim2");
 }
 
 }  // namespace

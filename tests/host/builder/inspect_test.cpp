@@ -117,7 +117,7 @@ TEST(DamagedPrograms, CutAnywhereNeverCrashDecoding) {
 
 TEST(Extract, NeverWritesOutsideItsFolder) {
   tlv::Bytes program = SmallProgram();
-  // Rename docs\aa.txt to docs\.. in place.
+  // Rename docs\aa.txt to docs\.. in place (what follows the name then reads as its depth).
   const std::string name = "aa.txt";
   const auto at = std::search(program.begin(), program.end(), name.begin(), name.end());
   ASSERT_NE(at, program.end());
@@ -128,8 +128,12 @@ TEST(Extract, NeverWritesOutsideItsFolder) {
   tlvtest::ScratchFolder out;
   const auto decoded = tlvbuild::DecodeSetupProgram(program);
   const auto summary = tlvbuild::ExtractFiles(program, decoded, out.Path("x"));
-  ASSERT_EQ(summary.problems.size(), 1u);
-  EXPECT_NE(summary.problems[0].problem.find("would leave the folder"), std::string::npos);
+  // The setup program stops at that entry as damage; so does the decoding, and nothing of it is placed.
+  std::string problems;
+  for (const auto& problem : decoded.problems) problems += problem.problem + "\n";
+  EXPECT_NE(problems.find("\"..\" lies"), std::string::npos) << problems;
+  EXPECT_NE(problems.find("the setup program stops here"), std::string::npos) << problems;
+  EXPECT_TRUE(summary.problems.empty());
   EXPECT_EQ(summary.files, 1u);
   std::vector<std::string> written;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(out.path())) {
