@@ -1,9 +1,8 @@
 // Cancelling the wizard: before the installation it asks the quit question and ends without running any
-// page's program list; while a large file is being written it asks the installing question, and Yes
+// page's program list; while a large file is being installed it asks the installing question, and Yes
 // leaves the machine as it was before the run.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@ namespace fs = std::filesystem;
 
 const char kMarksFile[] = "C:\\pages.txt";
 const std::uint32_t kBigFileMegabytes = 128;
+const int kCurrentItem = 1005;
 
 TEST(WizardCancel, OnTheLicencePageNoStaysAndYesEndsWithoutPageLists) {
   WineSession session;
@@ -70,24 +70,20 @@ TEST(WizardCancel, WhileALargeFileIsWrittenYesUndoesEverything) {
   ASSERT_TRUE(first.Completed()) << first;
   PrefixSnapshot before = TakeSnapshot(session);
 
-  // Cancel is pressed once the worker is inside the large file.
-  const std::string big = session.ToHostPath(kWizardInstallPath) + "/big.bin";
-  bool cancelled_inside = false;
-  WizardOptions options;
-  options.on_handshake = [&](const std::string&) { cancelled_inside = CatchFileBeingMade(big, std::chrono::seconds(30)); };
+  // Cancel is pressed while the installing page names the large file: the worker is inside it.
+  const std::string big = std::string(kWizardInstallPath) + "\\big.bin";
   WizardResult result = RunWizard(session, setup, {}, {
       wizard::WaitPage(t.welcome),
       wizard::Click(kWizardNext),
       wizard::WaitPage(t.destination),
       wizard::Click(kWizardNext),
       wizard::WaitPage(t.installing),
-      wizard::Handshake("inside-the-large-file"),
+      wizard::WaitText(kCurrentItem, big),
       wizard::Click(kWizardCancel),
       wizard::Answer(kYesButton),
       wizard::WaitEnd(),
-  }, options);
+  });
   ASSERT_TRUE(result.Completed()) << result;
-  EXPECT_TRUE(cancelled_inside) << "the large file was written before Cancel";
   ASSERT_EQ(result.boxes.size(), 1u) << result;
   EXPECT_EQ(result.boxes[0].text, t.quit_installing_question);
 

@@ -4,7 +4,6 @@
 // complete installation.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@ namespace fs = std::filesystem;
 
 const int kDestinationEdit = 1018;
 const int kGroupEdit = 1018;
+const int kCurrentItem = 1005;
 const char kMarksFile[] = "C:\\pages.txt";
 const std::uint32_t kBigFileMegabytes = 128;
 
@@ -33,11 +33,6 @@ TEST(WizardNavigation, ListsRunInPageOrderBackKeepsTheChoicesAndNoGoesOn) {
   package.big_file_megabytes = kBigFileMegabytes;
   std::string setup = BuildWizardSetup(package, session.prefix() + "/package");
   const WizardTexts& t = EnglishTexts();
-  bool cancelled_inside = false;
-  WizardOptions options;
-  options.on_handshake = [&](const std::string&) {
-    cancelled_inside = CatchFileBeingMade(session.ToHostPath("C:\\Nav") + "/big.bin", std::chrono::seconds(30));
-  };
 
   WizardResult result = RunWizard(session, setup, {}, {
       wizard::WaitPage(t.welcome),
@@ -57,7 +52,7 @@ TEST(WizardNavigation, ListsRunInPageOrderBackKeepsTheChoicesAndNoGoesOn) {
       wizard::State("shortcuts-again"),
       wizard::Click(kWizardNext),
       wizard::WaitPage(t.installing),
-      wizard::Handshake("inside-the-large-file"),
+      wizard::WaitText(kCurrentItem, "C:\\Nav\\big.bin"),  // inside the large file
       wizard::Click(kWizardCancel),
       wizard::State("installing"),
       wizard::Answer(kNoButton),
@@ -65,9 +60,8 @@ TEST(WizardNavigation, ListsRunInPageOrderBackKeepsTheChoicesAndNoGoesOn) {
       wizard::State("finish"),
       wizard::Click(kWizardCancel),
       wizard::WaitEnd(),
-  }, options);
+  });
   ASSERT_TRUE(result.Completed()) << result;
-  EXPECT_TRUE(cancelled_inside) << "the large file was written before Cancel";
 
   // The language page comes before the first page shown: nothing leaves it. The destination page's list
   // ran when it was first left and not again after Back.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
 #include "host_files.h"
 
@@ -21,18 +20,6 @@ std::vector<std::string> ReadLines(const std::string& host_path) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-// Polled often: the file may be made in well under a second.
-bool CatchFileBeingMade(const std::string& host_path, std::chrono::milliseconds limit) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::error_code error;
-    std::uintmax_t size = fs::file_size(host_path, error);
-    if (!error) return size == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
 }
 
 namespace {

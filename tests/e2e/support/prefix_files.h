@@ -2,8 +2,6 @@
 // installer's own temporary files.
 #pragma once
 
-#include <chrono>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,11 +20,6 @@ std::vector<std::string> ReadLines(const std::string& host_path);
 std::string FindRegistryData(const std::string& reg_file, const std::string& key, const std::string& name);
 // Whether the registry file holds the key itself (not only keys below it).
 bool HasRegistryKey(const std::string& reg_file, const std::string& key);
-
-// Waits until the file exists, at most `limit`, and tells whether it was still empty then: the installer
-// creates a compressed file's target first and writes it once it has inflated the contents, so a large
-// one is caught in the middle. False when the file never came.
-bool CatchFileBeingMade(const std::string& host_path, std::chrono::milliseconds limit);
 
 // Files in the user's temporary folder whose names start with "TLV", as the installer's own do.
 std::vector<std::string> TemporaryLeftovers(const WineSession& session);

@@ -22,6 +22,7 @@ namespace tlv_e2e {
 namespace wizard {
 WizardStep WaitPage(const std::string& title) { return {"wait-page", {title}}; }
 WizardStep WaitControl(int id) { return {"wait-control", {std::to_string(id)}}; }
+WizardStep WaitText(int id, const std::string& text) { return {"wait-text", {std::to_string(id), text}}; }
 WizardStep State(const std::string& label) { return {"state", {label}}; }
 WizardStep SetText(int id, const std::string& text) { return {"set-text", {std::to_string(id), text}}; }
 WizardStep Select(int id, const std::string& item) { return {"select", {std::to_string(id), item}}; }

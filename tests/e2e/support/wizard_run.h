@@ -31,6 +31,8 @@ namespace wizard {
 WizardStep WaitPage(const std::string& title);
 // Until the current page has the control `id`.
 WizardStep WaitControl(int id);
+// Until the current page's control `id` reads `text`.
+WizardStep WaitText(int id, const std::string& text);
 // Records the frame, the page, every control of both and the background window as State(label).
 WizardStep State(const std::string& label);
 // Types into an edit (or a combo box's edit field) of the page.

@@ -9,6 +9,7 @@ const int kGroupEdit = 1018;   // standard set
 const int kGroupCombo = 1021;  // compact set
 const int kLaunchCheck = 1004;
 const int kReadmeCheck = 1005;
+const int kCurrentItem = 1005;  // installing page
 
 std::string TwoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
 
@@ -55,7 +56,7 @@ std::vector<WizardStep> TourSteps(const TourCase& tour, const TourOptions& optio
   steps.push_back(wizard::Click(kWizardNext));  // reads Install
   if (options.installing_shot) {
     steps.push_back(wizard::WaitPage(t.installing));
-    steps.push_back(wizard::Handshake(tour.name() + "-installing"));
+    steps.push_back(wizard::WaitText(kCurrentItem, tour.folder() + "\\big.bin"));
     page(t.installing, "installing");
   }
   page(t.finish, "finish");

@@ -21,8 +21,7 @@ struct TourCase {
 
 struct TourOptions {
   bool shots = false;           // a screenshot "NAME-NN-PAGE" of every page
-  // Also of the installing page: the driver waits in the handshake "NAME-installing" until the test has
-  // seen the product's large file begin, then takes the picture while the file is written.
+  // Also of the installing page, taken while it names the product's large file (which must be there).
   bool installing_shot = false;
 };
 

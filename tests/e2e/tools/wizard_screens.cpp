@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "prefix_files.h"
 #include "virtual_screen.h"
 #include "wine_session.h"
 #include "wizard_package.h"
@@ -29,7 +28,7 @@ bool Report(const std::string& what, const WizardResult& result) {
   return false;
 }
 
-bool ShootEveryPage(WineSession& session, WizardOptions options) {
+bool ShootEveryPage(WineSession& session, const WizardOptions& options) {
   bool all = true;
   for (bool compact : {false, true}) {
     WizardPackage package;
@@ -43,8 +42,6 @@ bool ShootEveryPage(WineSession& session, WizardOptions options) {
       TourOptions tour_options;
       tour_options.shots = true;
       tour_options.installing_shot = true;
-      const std::string big = session.ToHostPath(tour.folder()) + "/big.bin";
-      options.on_handshake = [&](const std::string&) { CatchFileBeingMade(big, std::chrono::seconds(60)); };
       all = Report(tour.name(), RunWizard(session, setup, {}, TourSteps(tour, tour_options), options)) && all;
     }
     // The quit question over the welcome page.

@@ -224,6 +224,15 @@ Outcome WaitControl(Driver* driver, const std::wstring& id_text) {
   });
 }
 
+Outcome WaitText(Driver* driver, const std::wstring& id_text, const std::wstring& text) {
+  int id = 0;
+  if (!ParseId(id_text, &id)) return Fail(driver, L"'" + id_text + L"' is no control id");
+  return WaitFor(driver, driver->options.step_timeout_ms, L"for control " + id_text + L" to read \"" + text + L"\"", [&] {
+    WizardWindows windows = Windows(*driver);
+    return windows.page != nullptr && ReadWindowText(FindDirectChild(windows.page, id)) == text;
+  });
+}
+
 Outcome SetText(Driver* driver, const std::wstring& id_text, const std::wstring& text) {
   HWND control = nullptr;
   Outcome outcome = RequireControl(driver, id_text, false, &control);
@@ -388,6 +397,7 @@ Outcome RunStep(Driver* driver, const ScriptStep& step) {
   const std::vector<std::wstring>& a = step.arguments;
   if (verb == L"wait-page") return WaitPage(driver, a[0]);
   if (verb == L"wait-control") return WaitControl(driver, a[0]);
+  if (verb == L"wait-text") return WaitText(driver, a[0], a[1]);
   if (verb == L"state") {
     WriteState(a[0], Windows(*driver));
     return Outcome::kDone;

@@ -13,7 +13,7 @@ struct StepShape {
 };
 
 const StepShape kShapes[] = {
-    {L"wait-page", 1, 1}, {L"wait-control", 1, 1}, {L"state", 1, 1},    {L"set-text", 2, 2},
+    {L"wait-page", 1, 1}, {L"wait-control", 1, 1}, {L"wait-text", 2, 2}, {L"state", 1, 1},    {L"set-text", 2, 2},
     {L"select", 2, 2},    {L"check", 2, 2},        {L"click", 1, 1},    {L"answer", 1, 2},
     {L"shot", 1, 1},      {L"handshake", 1, 1},    {L"close-wizard", 0, 0},  {L"close-background", 0, 0},
     {L"sleep", 1, 1},     {L"walk", 1, 1},         {L"wait-end", 0, 0},

@@ -3,6 +3,7 @@
 //
 //   wait-page TITLE          until the current page's title (control 1001) reads TITLE
 //   wait-control ID          until the current page has a control ID
+//   wait-text ID TEXT        until the current page's control ID reads TEXT (a status line, say)
 //   state LABEL              record the frame, the page, their controls and the background window
 //   set-text ID TEXT         set a page control's text (an edit: as if typed, so the page hears of it)
 //   select ID ITEM           choose the item ITEM of a page's list or combo box, as a click would
