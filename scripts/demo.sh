@@ -3,8 +3,19 @@
 # and runs it silently under Wine in a fresh prefix: the watcher prints every message box and the exit
 # code, then the demo lists what was installed and the install log. Then it runs a copy that has one
 # byte changed.
+#
+#   scripts/demo.sh            as above
+#   scripts/demo.sh --wizard   instead of the silent run, shows the setup program's wizard on a virtual X
+#                              screen (Xvfb), goes through it with Next to the end, and saves a
+#                              screenshot of every page in build/demo/wizard-screens
 set -euo pipefail
 cd "$(dirname "$0")/.."
+wizard=0
+case "${1:-}" in
+  "") ;;
+  --wizard) wizard=1 ;;
+  *) echo "usage: $0 [--wizard]" >&2; exit 2 ;;
+esac
 scripts/install-deps.sh
 cmake -S . -B build
 cmake --build build -j"$(nproc)"
@@ -24,6 +35,15 @@ echo "== tlvbuild build examples/minimal/project.toml"
 echo
 echo "== tlvbuild inspect build/demo/setup.exe"
 "$tlvbuild" inspect "$out/setup.exe"
+if [ "$wizard" = 1 ]; then
+  echo
+  echo "== setup.exe under Wine on a virtual screen: the wizard, page by page"
+  rm -rf -- "$out/wizard-screens"
+  build/tests/e2e/wizard_screens "$out/wizard-screens" "$out/setup.exe"
+  echo
+  echo "The screenshots are in $out/wizard-screens (one per page, in order)."
+  exit 0
+fi
 echo
 echo "== setup.exe s, under Wine (the watcher prints every message box and the exit code)"
 TLV_KEEP_PREFIX=1 run_under_wine "$out/setup.exe" s 2>"$out/wine-run.err"

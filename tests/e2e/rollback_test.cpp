@@ -1,19 +1,17 @@
 // A failed installation leaves the machine as it was: an error question answered No in each phase
 // undoes everything made before it. Files and registry are compared with a snapshot taken before.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host_files.h"
 #include "package_writer.h"
 #include "prefix_files.h"
+#include "prefix_snapshot.h"
 #include "settings_stream.h"
 #include "setup_fixtures.h"
 #include "wine_session.h"
@@ -22,71 +20,6 @@ namespace tlv_e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct PrefixSnapshot {
-  std::map<std::string, std::string> files;  // path below drive_c -> size and write time, or "<folder>"
-  std::set<std::string> registry;            // key and value lines of both registry files
-};
-
-// Key lines without their time stamps; the comment lines are left out.
-void AddRegistryLines(const std::string& reg_file, std::set<std::string>* lines) {
-  std::istringstream in(ReadText(reg_file));
-  for (std::string line; std::getline(in, line);) {
-    // Wine itself stamps the display driver's date at every start.
-    if (line.empty() || line[0] == '#' || line.find("DriverDateData") != std::string::npos) continue;
-    if (line[0] == '[') line = line.substr(0, line.find(']') + 1);
-    lines->insert(line);
-  }
-}
-
-// Size and last write time to the nanosecond: enough to see any change, without reading the prefix's
-// hundreds of megabytes.
-std::string FileStamp(const std::string& path) {
-  struct stat status;
-  if (lstat(path.c_str(), &status) != 0) return "<unreadable>";
-  return std::to_string(status.st_size) + "@" + std::to_string(status.st_mtim.tv_sec) + "." +
-         std::to_string(status.st_mtim.tv_nsec);
-}
-
-PrefixSnapshot TakeSnapshot(WineSession& session) {
-  session.SimulateRestart();  // the registry files are written when the server stops
-  PrefixSnapshot snapshot;
-  const fs::path drive = session.DriveC();
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(drive)) {
-    std::string path = entry.path().lexically_relative(drive).string();
-    // Entries added to an INI file that existed are not logged, so nothing can take them back.
-    if (path == "Shared/common.ini") continue;
-    snapshot.files[path] = entry.is_directory() ? "<folder>" : FileStamp(entry.path().string());
-  }
-  AddRegistryLines(session.prefix() + "/user.reg", &snapshot.registry);
-  AddRegistryLines(session.prefix() + "/system.reg", &snapshot.registry);
-  return snapshot;
-}
-
-std::string Difference(const std::map<std::string, std::string>& before,
-                       const std::map<std::string, std::string>& after) {
-  std::string text;
-  for (const auto& [path, contents] : after) {
-    auto found = before.find(path);
-    if (found == before.end()) text += "  added: " + path + "\n";
-    else if (found->second != contents) text += "  changed: " + path + "\n";
-  }
-  for (const auto& item : before) {
-    if (!after.count(item.first)) text += "  removed: " + item.first + "\n";
-  }
-  return text;
-}
-
-std::string Difference(const std::set<std::string>& before, const std::set<std::string>& after) {
-  std::string text;
-  for (const std::string& line : after) {
-    if (!before.count(line)) text += "  added: " + line + "\n";
-  }
-  for (const std::string& line : before) {
-    if (!after.count(line)) text += "  removed: " + line + "\n";
-  }
-  return text;
-}
 
 struct FailingPhase {
   const char* name;
@@ -144,14 +77,16 @@ TEST(Rollback, ANoInAnyPhaseLeavesTheMachineAsItWas) {
     tlv::SetupProgramResult setup = tlv::WriteSetupProgram(RealisticContents(settings));
     ASSERT_TRUE(setup.ok()) << setup.error;
     WriteHostFile(session.ToHostPath("C:\\") + "/setup.exe", setup.bytes);
-    PrefixSnapshot before = TakeSnapshot(session);
+    // Entries added to an INI file that existed are not logged, so nothing can take them back.
+    const std::set<std::string> unlogged = {"Shared/common.ini"};
+    PrefixSnapshot before = TakeSnapshot(session, unlogged);
 
     WatchResult result = session.Run("C:\\setup.exe", {"s"}, {kNoButton});
     ASSERT_EQ(result.boxes.size(), 1u) << phase.name << "\n" << result;
     EXPECT_EQ(result.boxes[0].text.rfind(phase.question_start, 0), 0u) << phase.name << ": " << result.boxes[0].text;
     EXPECT_EQ(result.boxes[0].pressed, kNoButton);
 
-    PrefixSnapshot after = TakeSnapshot(session);
+    PrefixSnapshot after = TakeSnapshot(session, unlogged);
     EXPECT_EQ(Difference(before.files, after.files), "") << phase.name;
     EXPECT_EQ(Difference(before.registry, after.registry), "") << phase.name;
     phase.clean_up(session);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "record_escaping.h"
+
 namespace tlv_e2e {
 namespace {
 
@@ -15,41 +17,6 @@ std::vector<std::string> SplitText(const std::string& text, char separator) {
     if (end == std::string::npos) return parts;
     start = end + 1;
   }
-}
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool UnescapeField(const std::string& field, std::string* text) {
-  text->clear();
-  for (std::string::size_type i = 0; i < field.size(); ++i) {
-    if (field[i] != '\\') {
-      *text += field[i];
-      continue;
-    }
-    if (++i == field.size()) return false;
-    switch (field[i]) {
-      case '\\': *text += '\\'; break;
-      case 't': *text += '\t'; break;
-      case 'n': *text += '\n'; break;
-      case 'r': *text += '\r'; break;
-      case 'x': {
-        if (i + 2 >= field.size()) return false;
-        int high = HexDigitValue(field[i + 1]);
-        int low = HexDigitValue(field[i + 2]);
-        if (high < 0 || low < 0) return false;
-        *text += static_cast<char>(high * 16 + low);
-        i += 2;
-        break;
-      }
-      default: return false;
-    }
-  }
-  return true;
 }
 
 bool ParseNumber(const std::string& text, unsigned long long* number) {
@@ -79,13 +46,17 @@ bool ParseButtons(const std::string& field, std::vector<int>* buttons) {
 }
 
 bool ParseBox(const std::vector<std::string>& fields, WatchedBox* box) {
-  return fields.size() == 5 && UnescapeField(fields[1], &box->caption) && UnescapeField(fields[2], &box->text) &&
+  return fields.size() == 5 && UnescapeRecordText(fields[1], &box->caption) && UnescapeRecordText(fields[2], &box->text) &&
          ParseButtons(fields[3], &box->buttons) && ParseKeyedNumber(fields[4], "pressed=", &box->pressed);
 }
 
-// Returns false for a line that is no well-formed record.
-bool ParseRecord(const std::string& line, WatchResult* result) {
-  std::vector<std::string> fields = SplitText(line, '\t');
+}  // namespace
+
+std::vector<std::string> SplitRecordFields(const std::string& line) { return SplitText(line, '\t'); }
+
+bool UnescapeRecordField(const std::string& field, std::string* text) { return UnescapeRecordText(field, text); }
+
+bool ParseWatchRecord(const std::vector<std::string>& fields, WatchResult* result) {
   const std::string& kind = fields[0];
   if (kind == "BOX") {
     WatchedBox box;
@@ -105,14 +76,12 @@ bool ParseRecord(const std::string& line, WatchResult* result) {
   }
   if (kind == "ERROR") {
     std::string message;
-    if (fields.size() != 2 || !UnescapeField(fields[1], &message)) return false;
+    if (fields.size() != 2 || !UnescapeRecordText(fields[1], &message)) return false;
     result->errors.push_back("watcher: " + message);
     return true;
   }
   return false;
 }
-
-}  // namespace
 
 bool operator==(const WatchedBox& left, const WatchedBox& right) {
   return left.caption == right.caption && left.text == right.text && left.buttons == right.buttons &&
@@ -135,7 +104,7 @@ WatchResult ParseWatchRecords(const std::string& records) {
   std::vector<std::string> lines = SplitText(records, '\n');
   if (!lines.empty() && lines.back().empty()) lines.pop_back();
   for (const std::string& line : lines) {
-    if (!ParseRecord(line, &result)) result.errors.push_back("unreadable watcher record: " + line);
+    if (!ParseWatchRecord(SplitRecordFields(line), &result)) result.errors.push_back("unreadable watcher record: " + line);
   }
   return result;
 }

@@ -35,4 +35,11 @@ std::ostream& operator<<(std::ostream& out, const WatchResult& result);
 
 WatchResult ParseWatchRecords(const std::string& records);
 
+// For readers of records that extend the watcher's (wizard_run.h): a record's tab-separated fields, one
+// field's text without its escapes (false when malformed), and the watcher's own kinds read into
+// `result` (false for another kind or a malformed record).
+std::vector<std::string> SplitRecordFields(const std::string& line);
+bool UnescapeRecordField(const std::string& field, std::string* text);
+bool ParseWatchRecord(const std::vector<std::string>& fields, WatchResult* result);
+
 }  // namespace tlv_e2e

@@ -42,16 +42,19 @@ std::string TemporaryFolder() {
 
 // A fixed UTF-8 locale: Wine reads command lines and file names as UTF-8 and gives programs the same
 // ANSI code page (1252) whatever the caller's locale is.
-std::vector<std::string> WineEnvironment(const std::string& prefix) {
+// A display is passed on only when the session asked for one, so that a developer's own X display
+// never gets test windows.
+std::vector<std::string> WineEnvironment(const std::string& prefix, const std::string& display = std::string()) {
   const char* debug = getenv("WINEDEBUG");
-  return ReplaceEnvironment({"WINEPREFIX=" + prefix, "WINEARCH=win32", "LC_ALL=C.UTF-8",
+  return ReplaceEnvironment({"WINEPREFIX=" + prefix, "WINEARCH=win32", "LC_ALL=C.UTF-8", "DISPLAY=" + display,
                              std::string("WINEDEBUG=") + (debug != nullptr ? debug : "-all")});
 }
 
-int RunWineToolIn(const std::string& prefix, const std::vector<std::string>& arguments, milliseconds deadline) {
+int RunWineToolIn(const std::string& prefix, const std::vector<std::string>& arguments, milliseconds deadline,
+                  const std::string& display = std::string()) {
   HostCommand command;
   command.arguments = arguments;
-  command.environment = WineEnvironment(prefix);
+  command.environment = WineEnvironment(prefix, display);
   HostCommandResult result = RunHostCommand(command, deadline);
   return result.started && !result.killed ? result.exit_status : -1;
 }
@@ -178,8 +181,12 @@ WineSession::~WineSession() {
 }
 
 int WineSession::RunWineTool(const std::vector<std::string>& arguments, milliseconds deadline) const {
-  return RunWineToolIn(prefix_, arguments, deadline);
+  return RunWineToolIn(prefix_, arguments, deadline, display_);
 }
+
+std::vector<std::string> WineSession::Environment() const { return WineEnvironment(prefix_, display_); }
+
+std::string WineSession::NewRunName() { return prefix_ + "/tlv-run-" + std::to_string(++run_count_); }
 
 // A server that lingers a minute after its last program, so that runs close together find it warm, and
 // so that one left behind by a killed test goes away by itself.
@@ -205,6 +212,19 @@ void WineSession::SetWindowsVersion(const std::string& version) {
   }
 }
 
+// Without Managed=N every window close under the X11 driver waits about two seconds.
+void WineSession::UseDisplay(const std::string& display) {
+  const std::vector<std::vector<std::string>> settings = {
+      {"wine", "reg", "add", "HKCU\\Software\\Wine\\Drivers", "/v", "Graphics", "/d", "x11", "/f"},
+      {"wine", "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N", "/f"}};
+  for (const std::vector<std::string>& setting : settings) {
+    if (RunWineTool(setting, kToolDeadline) != 0) throw std::runtime_error("cannot switch " + prefix_ + " to X11");
+  }
+  display_ = display;
+  StopServer();
+  StartServer();
+}
+
 void WineSession::SimulateRestart() {
   StopServer();
   StartServer();
@@ -222,7 +242,7 @@ WatchResult WineSession::Run(const std::string& program, const std::vector<std::
     missing.errors.push_back(watcher + " not found; build the Windows side first");
     return missing;
   }
-  std::string run_name = prefix_ + "/tlv-run-" + std::to_string(++run_count_);
+  std::string run_name = NewRunName();
   HostCommand command;
   command.arguments = {"wine", watcher, "--timeout", std::to_string(timeout.count())};
   if (!handshake_folder_.empty()) {
@@ -236,7 +256,7 @@ WatchResult WineSession::Run(const std::string& program, const std::vector<std::
   command.arguments.push_back("--");
   command.arguments.push_back(ToProgramPath(program));
   command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
-  command.environment = WineEnvironment(prefix_);
+  command.environment = Environment();
   command.output_path = run_name + ".out";
   command.error_path = run_name + ".err";
 
@@ -259,7 +279,7 @@ int WineSession::RunUnwatched(const std::string& program, const std::vector<std:
   HostCommand command;
   command.arguments = {"wine", ToProgramPath(program)};
   command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
-  command.environment = WineEnvironment(prefix_);
+  command.environment = Environment();
   HostCommandResult ran = RunHostCommand(command, timeout);
   return ran.started ? ran.exit_status : -1;
 }

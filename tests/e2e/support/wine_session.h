@@ -43,11 +43,18 @@ class WineSession {
 
   // Takes effect for the programs started afterwards.
   void SetWindowsVersion(const std::string& version);
+  // Windows are drawn on the X display (for example ":5" of a VirtualScreen) with Wine's X11 driver
+  // from now on, instead of the null driver; the server is restarted so that Wine's desktop uses it too.
+  void UseDisplay(const std::string& display);
+  const std::string& display() const { return display_; }
   // Ends every program and the server and starts a new one, as a restart of Windows does: renames pending
   // until restart are carried out, and user.reg and system.reg are up to date while it is down.
   void SimulateRestart();
 
   const std::string& prefix() const { return prefix_; }
+  // The environment Wine programs of this prefix run in, and a fresh base name for a run's files.
+  std::vector<std::string> Environment() const;
+  std::string NewRunName();
   std::string DriveC() const { return prefix_ + "/drive_c"; }
   // The Windows path of the user's profile folder, e.g. C:\users\root.
   std::string UserProfile() const;
@@ -72,6 +79,7 @@ class WineSession {
 
   std::string prefix_;
   std::string handshake_folder_;
+  std::string display_;
   std::atomic<int> run_count_{0};
 };
 

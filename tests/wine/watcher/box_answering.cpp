@@ -4,11 +4,11 @@
 #include <string>
 
 #include "watcher_records.h"
+#include "window_reading.h"
 
 namespace {
 
 const int kMessageTextId = 0xFFFF;  // the static that holds a message box's text
-const UINT kTextTimeoutMs = 2000;
 
 struct PushButton {
   int id;
@@ -17,46 +17,25 @@ struct PushButton {
 
 struct BoxSearch {
   DWORD own_process_id;
+  bool leave_wizards;
   std::vector<HWND> boxes;
 };
-
-bool HasClass(HWND window, const wchar_t* class_name) {
-  wchar_t actual[64];
-  if (!GetClassNameW(window, actual, 64)) return false;
-  return lstrcmpiW(actual, class_name) == 0;
-}
 
 BOOL CALLBACK CollectBox(HWND window, LPARAM parameter) {
   BoxSearch* search = reinterpret_cast<BoxSearch*>(parameter);
   if (!IsWindowVisible(window) || !HasClass(window, L"#32770")) return TRUE;
   DWORD process_id = 0;
   GetWindowThreadProcessId(window, &process_id);
-  if (process_id != search->own_process_id) search->boxes.push_back(window);
+  if (process_id == search->own_process_id) return TRUE;
+  if (search->leave_wizards && IsWizardWindow(window)) return TRUE;
+  search->boxes.push_back(window);
   return TRUE;
 }
 
-std::vector<HWND> FindOpenBoxes(DWORD own_process_id) {
-  BoxSearch search = {own_process_id, {}};
+std::vector<HWND> FindOpenBoxes(DWORD own_process_id, bool leave_wizards) {
+  BoxSearch search = {own_process_id, leave_wizards, {}};
   EnumWindows(CollectBox, reinterpret_cast<LPARAM>(&search));
   return search.boxes;
-}
-
-// Asks the owning thread for the text, which works across processes; a window that does not answer in
-// time reads as empty rather than stalling the watcher.
-std::wstring ReadWindowText(HWND window) {
-  if (window == nullptr) return std::wstring();
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kTextTimeoutMs, &length)) {
-    return std::wstring();
-  }
-  std::wstring text(length + 1, L'\0');
-  DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]),
-                           SMTO_ABORTIFHUNG, kTextTimeoutMs, &copied)) {
-    return std::wstring();
-  }
-  text.resize(std::min<size_t>(copied, length));
-  return text;
 }
 
 BOOL CALLBACK CollectPushButton(HWND window, LPARAM parameter) {
@@ -102,7 +81,7 @@ const PushButton* ChooseButton(const std::vector<PushButton>& buttons, const std
 }
 
 // A posted click, because a sent message would not return while the box's owner sits in its modal loop.
-void AnswerBox(HWND box, std::deque<int>* answers) {
+void RecordAndPress(HWND box, std::deque<int>* answers) {
   ObservedBox observed;
   observed.caption = ReadWindowText(box);
   observed.text = ReadWindowText(GetDlgItem(box, kMessageTextId));
@@ -143,20 +122,33 @@ bool Contains(const std::vector<HWND>& windows, HWND window) {
 
 }  // namespace
 
-int AnswerNewBoxes(BoxAnswering* answering) {
-  std::vector<HWND> open = FindOpenBoxes(answering->own_process_id);
+std::vector<HWND> FindUnansweredBoxes(BoxAnswering* answering, int* open_count) {
+  std::vector<HWND> open = FindOpenBoxes(answering->own_process_id, answering->leave_wizards);
   // Forget closed boxes, so that a later box that happens to get a recycled handle still counts as new.
   std::vector<HWND> still_open;
   for (HWND box : answering->seen) {
     if (Contains(open, box)) still_open.push_back(box);
   }
   answering->seen = still_open;
+  std::vector<HWND> unanswered;
   for (HWND box : open) {
-    if (Contains(answering->seen, box)) continue;
+    if (!Contains(answering->seen, box)) unanswered.push_back(box);
+  }
+  *open_count = static_cast<int>(open.size());
+  return unanswered;
+}
+
+void AnswerBox(BoxAnswering* answering, HWND box) {
+  RecordAndPress(box, &answering->answers);
+  answering->seen.push_back(box);
+}
+
+int AnswerNewBoxes(BoxAnswering* answering) {
+  int open_count = 0;
+  for (HWND box : FindUnansweredBoxes(answering, &open_count)) {
     ++answering->boxes_seen;
     if (!answering->handshake_folder.empty()) WaitForHandshake(*answering);
-    AnswerBox(box, &answering->answers);
-    answering->seen.push_back(box);
+    AnswerBox(answering, box);
   }
-  return static_cast<int>(open.size());
+  return open_count;
 }

@@ -17,8 +17,17 @@ struct BoxAnswering {
   std::wstring handshake_folder;
   int boxes_seen = 0;
   DWORD handshake_timeout_ms = 60000;
+  // Wizard frames are left alone (not recorded, answered or counted): a driver works them.
+  bool leave_wizards = false;
 };
 
-// Records and answers every visible top-level dialog box ("#32770") of another process that was not seen
-// before. Returns how many such boxes are open now, answered or not.
+// Every visible top-level dialog box ("#32770") of another process that is open now and was not answered
+// before, topmost first. `open_count` receives how many such boxes are open, answered or not.
+std::vector<HWND> FindUnansweredBoxes(BoxAnswering* answering, int* open_count);
+
+// Records the box and presses the next answer's button (or the default), without waiting for the test.
+void AnswerBox(BoxAnswering* answering, HWND box);
+
+// Records and answers every box that FindUnansweredBoxes finds, each after its handshake when one is
+// set. Returns how many boxes are open now, answered or not.
 int AnswerNewBoxes(BoxAnswering* answering);

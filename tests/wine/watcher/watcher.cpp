@@ -18,6 +18,7 @@
 
 #include "box_answering.h"
 #include "command_line.h"
+#include "program_run.h"
 #include "watcher_records.h"
 
 namespace {
@@ -33,11 +34,6 @@ struct Options {
   DWORD timeout_ms = kDefaultTimeoutMs;
   std::wstring handshake_folder;
   std::vector<std::wstring> command;  // PROGRAM and its arguments
-};
-
-struct StartedProgram {
-  HANDLE process = nullptr;
-  HANDLE job = nullptr;  // null when Wine or Windows refused a job: then only PROGRAM itself is followed
 };
 
 int FailUsage(const std::wstring& message) {
@@ -81,67 +77,6 @@ std::wstring ParseOptions(const std::vector<std::wstring>& arguments, Options* o
   options->command.assign(arguments.begin() + i + 1, arguments.end());
   if (options->command.empty() || options->command[0].empty()) return L"missing the program after '--'";
   return std::wstring();
-}
-
-// The folder of PROGRAM when it is given with a path, as a user starting it from a folder window gets.
-std::wstring FindProgramFolder(const std::wstring& program) {
-  if (program.find_first_of(L"\\/") == std::wstring::npos) return std::wstring();
-  wchar_t full[MAX_PATH];
-  wchar_t* name = nullptr;
-  DWORD length = GetFullPathNameW(program.c_str(), MAX_PATH, full, &name);
-  if (length == 0 || length >= MAX_PATH || name == nullptr) return std::wstring();
-  return std::wstring(full, name - full);
-}
-
-HANDLE CreateKillOnCloseJob() {
-  HANDLE job = CreateJobObjectW(nullptr, nullptr);
-  if (job == nullptr) return nullptr;
-  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-  SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
-  return job;
-}
-
-// Started suspended and put in a job before it runs, so that every process it starts is followed too.
-bool StartProgram(const std::vector<std::wstring>& command, StartedProgram* started, std::wstring* error) {
-  std::wstring command_line = BuildCommandLine(command);
-  std::wstring folder = FindProgramFolder(command[0]);
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
-    *error = L"cannot start '" + command[0] + L"': error " + std::to_wstring(GetLastError());
-    return false;
-  }
-  started->process = process.hProcess;
-  started->job = CreateKillOnCloseJob();
-  if (started->job != nullptr && !AssignProcessToJobObject(started->job, process.hProcess)) {
-    CloseHandle(started->job);
-    started->job = nullptr;
-  }
-  ResumeThread(process.hThread);
-  CloseHandle(process.hThread);
-  return true;
-}
-
-bool HasEnded(HANDLE process) { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }
-
-bool HaveAllEnded(const StartedProgram& started, int open_boxes) {
-  if (!HasEnded(started.process)) return false;
-  if (started.job == nullptr) return open_boxes == 0;
-  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
-  if (!QueryInformationJobObject(started.job, JobObjectBasicAccountingInformation, &accounting,
-                                 sizeof(accounting), nullptr)) {
-    return open_boxes == 0;
-  }
-  return accounting.ActiveProcesses == 0;
-}
-
-void KillAll(const StartedProgram& started) {
-  if (started.job != nullptr) TerminateJobObject(started.job, 1);
-  TerminateProcess(started.process, 1);
-  WaitForSingleObject(started.process, 5000);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "record_escaping.h"
+
 namespace {
 
 std::string ToUtf8(const std::wstring& text) {
@@ -29,27 +31,7 @@ std::string JoinIds(const std::vector<int>& ids) {
 
 }  // namespace
 
-std::string EscapeField(const std::wstring& text) {
-  std::string escaped;
-  for (unsigned char c : ToUtf8(text)) {
-    if (c == '\\') {
-      escaped += "\\\\";
-    } else if (c == '\t') {
-      escaped += "\\t";
-    } else if (c == '\n') {
-      escaped += "\\n";
-    } else if (c == '\r') {
-      escaped += "\\r";
-    } else if (c < 0x20 || c == 0x7f) {
-      char hex[8];
-      std::snprintf(hex, sizeof(hex), "\\x%02x", c);
-      escaped += hex;
-    } else {
-      escaped += static_cast<char>(c);
-    }
-  }
-  return escaped;
-}
+std::string EscapeField(const std::wstring& text) { return EscapeRecordText(ToUtf8(text)); }
 
 std::string FormatBoxRecord(const ObservedBox& box) {
   return "BOX\t" + EscapeField(box.caption) + "\t" + EscapeField(box.text) + "\tbuttons=" + JoinIds(box.buttons) +
