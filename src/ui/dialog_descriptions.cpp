@@ -185,7 +185,7 @@ std::vector<DialogDescription> CompactSet() {
           {kStaticLeft, kWelcomeAdvice, 7, 44, 252, 16, kWelcomeAdviceText},
           {kStaticLeft, kWelcomeCloseHint, 7, 62, 252, 16, kWelcomeCloseText},
           {kStaticLeft, kWelcomeNotice, 7, 80, 252, 16, kWelcomeNoticeText},
-          {kStaticLeft, kWelcomeClickNext, 7, 100, 252, 8, kWelcomeNextText},
+          {kStaticLeft, kWelcomeClickNext, 7, 98, 252, 16, kWelcomeNextText},
       }},
       {s + kLicenceTemplate, kPageDialog, 266, 117, "", {
           {kStaticLeft, kPageTitle, 7, 5, 252, 11, kLicenceTitle},
@@ -231,7 +231,7 @@ std::vector<DialogDescription> CompactSet() {
           {kStaticLeft, kPageTitle, 7, 5, 252, 11, kInstallingTitle},
           {kEtchedLine, kHeaderLine, 0, 20, 266, 1, ""},
           {kStaticLeft, kPageText, 7, 27, 252, 16, kInstallingIntro},
-          {kStaticLeft, kPageHint, 7, 45, 252, 8, ""},
+          {kStaticLeft, kPageHint, 7, 48, 252, 8, ""},
           {kStaticLeft, kStatusLine, 7, 66, 252, 8, ""},
           {kStaticNoWrap, kCurrentItem, 7, 78, 252, 8, "", kNoPrefix},
           {kProgressBar, kProgress, 7, 92, 252, 10, ""},
