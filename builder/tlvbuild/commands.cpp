@@ -19,6 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// "1 file", "2 files": the summaries are read by people.
+std::string Count(std::size_t count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 void PrintError(const std::string& text) { std::fprintf(stderr, "tlvbuild: %s\n", text.c_str()); }
 
 bool ReadProgram(const std::string& path, tlv::Bytes& bytes) {
@@ -99,11 +104,17 @@ int RunInspect(const std::string& path, bool json) {
 int RunExtract(const std::string& path, const std::string& folder) {
   tlv::Bytes bytes;
   if (!ReadProgram(path, bytes)) return kExitFileError;
+  std::error_code error;
+  if (fs::exists(fs::u8path(folder), error) && !fs::is_directory(fs::u8path(folder), error)) {
+    PrintError("\"" + folder + "\" is a file; name a folder to extract into (a missing one is made).");
+    return kExitFileError;
+  }
   const DecodedProgram program = DecodeSetupProgram(bytes);
   const ExtractSummary summary = ExtractFiles(bytes, program, folder);
   for (const DecodeProblem& problem : program.problems) PrintError(problem.where + ": " + problem.problem);
   for (const DecodeProblem& problem : summary.problems) PrintError(problem.where + ": " + problem.problem);
-  std::printf("%zu files and %zu folders (%.1f MB) written to %s\n", summary.files, summary.folders,
+  std::printf("%s and %s (%.1f MB) written to %s\n", Count(summary.files, "file").c_str(),
+              Count(summary.folders, "folder").c_str(),
               Megabytes(summary.bytes), folder.c_str());
   if (!program.problems.empty()) return kExitDamaged;
   return summary.problems.empty() ? kExitSuccess : kExitFileError;

@@ -1,5 +1,7 @@
 #include "package_build.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -210,7 +212,15 @@ std::string WriteProgramFile(const std::string& path, const tlv::Bytes& program)
   const fs::path temporary = fs::u8path(path + ".part");
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot create " + Quote(temporary.u8string());
+    if (!out) {
+      const int reason = errno;
+      const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+      std::error_code error;
+      if (!fs::is_directory(folder, error)) {
+        return "cannot create " + Quote(path) + ": the folder " + Quote(folder.u8string()) + " does not exist";
+      }
+      return "cannot create " + Quote(path) + ": " + std::strerror(reason);
+    }
     out.write(reinterpret_cast<const char*>(program.data()), static_cast<std::streamsize>(program.size()));
     if (!out) {
       out.close();

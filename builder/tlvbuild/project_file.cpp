@@ -572,10 +572,15 @@ void ReadInstallSettings(TableReader& top, ReadContext& context) {
   if (auto path = top.ColumnAnsi("install_path", codePage)) {
     installPath = NormalizeDestination(*path);
     const std::string problem = CheckVariablesAndMacros(installPath, {});
-    if (installPath.rfind("%InstallPath%", 0) == 0 || !problem.empty()) {
-      top.Error("install_path", "the install path must be a full path or start with a folder macro" +
-                                    (problem.empty() ? std::string() : "; it " + problem),
+    // A relative path was put under %InstallPath% above; say so in the words the author wrote.
+    const bool relative = installPath.rfind("%InstallPath%", 0) == 0 && (path->empty() || path->front() != '%');
+    if (relative) {
+      top.Error("install_path", "the install path " + Quote(*path) +
+                                    " is relative; it must be a full path or start with a folder macro",
                 "Write for example '<ProgramFiles>\\Demo Writer'.");
+    } else if (!problem.empty()) {
+      top.Error("install_path", "the install path " + problem,
+                "Write for example '<ProgramFiles>\\Demo Writer': folder macros are allowed here, variables are not.");
     }
   }
   std::string group = project.product.fullName;
@@ -668,8 +673,10 @@ std::optional<Project> ReadProjectText(const std::string& text, const std::strin
   try {
     root = toml::parse(text, path);
   } catch (const toml::parse_error& error) {
-    diagnostics.Add(PositionOf(error.source(), path), std::string(error.description()),
-                    "Fix the TOML syntax here: strings in quotes, one key = value per line, [table] headers.");
+    const Diagnostic explained =
+        ExplainTomlError(PositionOf(error.source(), path), std::string(error.description()),
+                         "Fix the TOML syntax here: strings in quotes, one key = value per line, [table] headers.");
+    diagnostics.Add(explained.where, explained.problem, explained.fix);
     return std::nullopt;
   }
   Project project;
