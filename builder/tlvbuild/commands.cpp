@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "code_signing.h"
 #include "embedded_data.h"
 #include "inspect_report.h"
 #include "package_build.h"
@@ -84,9 +85,16 @@ int RunBuild(const BuildCommand& command) {
     PrintError(problem);
     return kExitFileError;
   }
+  if (project->signing) {
+    const std::string signingProblem = SignProgramFile(output, *project->signing, project->folder);
+    if (!signingProblem.empty()) {
+      PrintError(signingProblem);
+      return kExitFileError;
+    }
+  }
   if (!command.quiet) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s: %zu files, %.1f MB -> %.1f MB in %.1f s\n", output.c_str(), summary.fileCount,
+    std::printf("%s: %s, %.1f MB -> %.1f MB in %.1f s\n", output.c_str(), Count(summary.fileCount, "file").c_str(),
                 Megabytes(summary.sourceBytes), Megabytes(summary.programBytes), seconds);
   }
   return kExitSuccess;
@@ -95,7 +103,12 @@ int RunBuild(const BuildCommand& command) {
 int RunInspect(const std::string& path, bool json) {
   tlv::Bytes bytes;
   if (!ReadProgram(path, bytes)) return kExitFileError;
-  const DecodedProgram program = DecodeSetupProgram(bytes);
+  DecodedProgram program = DecodeSetupProgram(bytes);
+  if (program.signatureSize != 0) {
+    if (std::optional<SignerReport> signer = ReadSigner(path)) {
+      program.signer = signer->subject + (signer->verified ? " (verified)" : " (not verified by osslsigncode)");
+    }
+  }
   const std::string report = json ? FormatInspectJson(program, path) : FormatInspectText(program, path);
   std::fputs(report.c_str(), stdout);
   return program.damaged() ? kExitDamaged : kExitSuccess;

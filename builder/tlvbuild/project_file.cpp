@@ -660,6 +660,38 @@ std::optional<std::string> ReadPackagePath(TableReader& table, std::string_view 
   return path;
 }
 
+// -------------------------------------------------------------- [sign]
+
+void ReadSigning(TableReader& top, ReadContext& context) {
+  const toml::table* table = top.Table("sign");
+  if (table == nullptr) return;
+  TableReader sign(*table, "[sign]", context.file, context.diagnostics);
+  SigningSpec spec;
+  spec.where = sign.Where();
+  spec.certificate = sign.String("certificate").value_or("");
+  spec.key = sign.String("key").value_or("");
+  spec.pkcs12 = sign.String("pkcs12").value_or("");
+  spec.passwordVariable = sign.String("password_env").value_or("");
+  spec.timestampUrl = sign.String("timestamp_url").value_or("");
+  spec.description = sign.String("description").value_or(context.project.product.fullName);
+  spec.url = sign.String("url").value_or("");
+  const bool pair = !spec.certificate.empty() || !spec.key.empty();
+  if (pair == !spec.pkcs12.empty()) {
+    sign.Error("pkcs12", "[sign] needs either certificate and key, or pkcs12",
+               "Write certificate = 'cert.pem' and key = 'key.pem', or pkcs12 = 'signing.pfx'.");
+  } else if (pair && (spec.certificate.empty() || spec.key.empty())) {
+    sign.Error(spec.key.empty() ? "certificate" : "key", "[sign] has a certificate without its key, or a key without its certificate",
+               "Give both certificate and key.");
+  }
+  if (sign.Has("password")) {
+    sign.Node("password");
+    sign.Error("password", "a password does not belong in the project file",
+               "Put it in an environment variable and name that: password_env = \"SIGN_PASSWORD\".");
+  }
+  sign.ReportUnknownKeys();
+  context.project.signing = spec;
+}
+
 void ReadProduct(TableReader& top, ReadContext& context) {
   ReadNames(top, context);
   ReadInstallSettings(top, context);
@@ -707,6 +739,7 @@ std::optional<Project> ReadProjectText(const std::string& text, const std::strin
   std::map<int, bool> chosenPages;
   ReadWizard(top, context, chosenPages);
   ReadTexts(top, context);
+  ReadSigning(top, context);
   top.ReportUnknownKeys();
   CheckComponentReferences(context);
   DecidePages(chosenPages, context);

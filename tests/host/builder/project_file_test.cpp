@@ -257,6 +257,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "gradient"},
         BadProject{"OddBinaryData", "[[registry]]\nroot = \"HKCU\"\nkey = 'K'\ntype = \"binary\"\nvalue = \"0ff\"\n", 8,
                    "pairs of hexadecimal digits", "value = \"01 ff 7a\""},
+        BadProject{"SigningCertificateWithoutKey", "[sign]\ncertificate = 'cert.pem'\n", 5,
+                   "a certificate without its key", "Give both"},
+        BadProject{"SigningPasswordInTheProject", "[sign]\npkcs12 = 'a.pfx'\npassword = \"secret\"\n", 6,
+                   "does not belong in the project file", "password_env"},
         BadProject{"UnencodableText", "[variables]\nGreeting = \"\xD0\x93\xD0\xBE\"\n", 5,
                    "has no place in code page 1252", "code page"}),
     [](const testing::TestParamInfo<BadProject>& info) { return std::string(info.param.name); });
