@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_codes.h"
 #include "host_files.h"
 #include "setup_fixtures.h"
 #include "package_writer.h"
@@ -42,13 +43,14 @@ tlv::SetupProgramResult MakeSetup(tlv::Terminator terminator = tlv::Terminator::
   return result;
 }
 
-// The one box a refused program shows: the fixed start-up caption, the error icon's OK button.
+// The one box a refused program shows: the fixed start-up caption, the error icon's OK button; then
+// the exit code of a damaged setup program.
 void ExpectOnlyBox(const WatchResult& result, const std::string& text, const std::string& what) {
   ASSERT_EQ(result.boxes.size(), 1u) << what << "\n" << result;
   EXPECT_EQ(result.boxes[0].caption, "Tolvane") << what;
   EXPECT_EQ(result.boxes[0].text, text) << what;
   EXPECT_EQ(result.boxes[0].buttons, std::vector<int>{1}) << what;
-  EXPECT_EQ(result.exit_code, 0u) << what << "\n" << result;
+  EXPECT_EQ(result.exit_code, kExitSetupDamaged) << what << "\n" << result;
 }
 
 void ExpectQuietRun(const WatchResult& result, const std::string& what) {
@@ -87,7 +89,7 @@ TEST_F(StartupTest, AGoodPackageLoadsQuietlyWhateverTheCommandLine) {
   }
 }
 
-TEST_F(StartupTest, EveryDamagedPackageShowsItsMessageAndEndsWithExitCodeZero) {
+TEST_F(StartupTest, EveryDamagedPackageShowsItsMessageAndEndsWithTheDamagedCode) {
   const tlv::SetupProgramResult good = MakeSetup();
   const uint32_t package = good.layout.packageOffset;
   struct Case {
