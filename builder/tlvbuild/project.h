@@ -78,6 +78,13 @@ struct SigningSpec {
   std::string url;           // the "more information" link of the signature
 };
 
+// [branding]: the setup program's icon and version record.
+struct BrandingSpec {
+  SourcePosition where;
+  std::string icon;  // an .ico file, relative to the project folder; empty keeps the stub's icon
+  std::string productName, version, company, description, copyright;
+};
+
 struct Project {
   std::string file;    // the project file as named on the command line
   std::string folder;  // its folder: relative paths start here
@@ -116,6 +123,7 @@ struct Project {
   std::string stub;                            // likewise
 
   std::optional<SigningSpec> signing;  // [sign]
+  std::optional<BrandingSpec> branding;
 };
 
 }  // namespace tlvbuild

@@ -660,6 +660,31 @@ std::optional<std::string> ReadPackagePath(TableReader& table, std::string_view 
   return path;
 }
 
+// -------------------------------------------------------------- [branding]
+
+void ReadBranding(TableReader& top, ReadContext& context) {
+  const toml::table* table = top.Table("branding");
+  if (table == nullptr) return;
+  TableReader branding(*table, "[branding]", context.file, context.diagnostics);
+  BrandingSpec spec;
+  spec.where = branding.Where();
+  spec.icon = branding.String("icon").value_or("");
+  spec.productName = branding.Ansi("product_name", 1252).value_or(context.project.product.fullName);
+  spec.version = branding.String("version").value_or("");
+  for (char c : spec.version) {
+    if ((c < '0' || c > '9') && c != '.') {
+      branding.Error("version", "the version " + Quote(spec.version) + " is not numbers and dots",
+                     "Write it as \"2.5\" or \"2.5.0.1\".");
+      break;
+    }
+  }
+  spec.company = branding.Ansi("company", 1252).value_or("");
+  spec.description = branding.Ansi("description", 1252).value_or(spec.productName + " Setup");
+  spec.copyright = branding.Ansi("copyright", 1252).value_or("");
+  branding.ReportUnknownKeys();
+  context.project.branding = spec;
+}
+
 // -------------------------------------------------------------- [sign]
 
 void ReadSigning(TableReader& top, ReadContext& context) {
@@ -740,6 +765,7 @@ std::optional<Project> ReadProjectText(const std::string& text, const std::strin
   ReadWizard(top, context, chosenPages);
   ReadTexts(top, context);
   ReadSigning(top, context);
+  ReadBranding(top, context);
   top.ReportUnknownKeys();
   CheckComponentReferences(context);
   DecidePages(chosenPages, context);

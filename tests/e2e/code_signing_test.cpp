@@ -3,7 +3,6 @@
 // other change to the signed file is still a damaged setup program.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,32 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::chrono::milliseconds kToolTime(60000);
-
-int RunTool(const std::vector<std::string>& arguments, const fs::path& output,
-            const std::vector<std::string>& environment = {}) {
-  HostCommand command;
-  command.arguments = arguments;
-  command.environment = ReplaceEnvironment(environment);
-  command.output_path = output.string();
-  command.error_path = output.string() + ".err";
-  return RunHostCommand(command, kToolTime).exit_status;
-}
-
-bool Installed(const std::string& tool) {
-  return RunTool({"sh", "-c", "command -v " + tool}, "/dev/null") == 0;
-}
-
 TEST(CodeSigning, ASignedSetupInstallsAndAnyOtherChangeIsDamage) {
-  if (!Installed("osslsigncode") || !Installed("openssl")) GTEST_SKIP() << "osslsigncode or openssl is missing";
+  if (!HostToolInstalled("osslsigncode") || !HostToolInstalled("openssl")) GTEST_SKIP() << "osslsigncode or openssl is missing";
   WineSession session;
   const fs::path folder = fs::path(session.prefix()) / "signing";
   fs::copy(fs::path(TLV_EXAMPLES_DIR) / "minimal", folder, fs::copy_options::recursive);
   const fs::path log = folder / "tool.log";
-  ASSERT_EQ(RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-keyout", (folder / "key.pem").string(),
+  ASSERT_EQ(RunHostTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-keyout", (folder / "key.pem").string(),
                      "-out", (folder / "cert.pem").string(), "-days", "2", "-subj", "/CN=Tolvane Test Signer",
                      "-passout", "env:TLV_TEST_SIGN_PASSWORD"},
-                    log, {"TLV_TEST_SIGN_PASSWORD=not in the project"}),
+                    log.string(), {"TLV_TEST_SIGN_PASSWORD=not in the project"}),
             0)
       << ReadText(log.string() + ".err");
   std::string project = ReadText((folder / "project.toml").string());
@@ -52,15 +35,15 @@ TEST(CodeSigning, ASignedSetupInstallsAndAnyOtherChangeIsDamage) {
   WriteHostText((folder / "project.toml").string(), project);
 
   const fs::path setup = folder / "setup.exe";
-  ASSERT_EQ(RunTool({TLV_TLVBUILD_PATH, "build", (folder / "project.toml").string(), "-o", setup.string(), "-q"}, log,
+  ASSERT_EQ(RunHostTool({TLV_TLVBUILD_PATH, "build", (folder / "project.toml").string(), "-o", setup.string(), "-q"}, log.string(),
                     {"TLV_TEST_SIGN_PASSWORD=not in the project"}),
             0)
       << ReadText(log.string() + ".err");
   EXPECT_FALSE(fs::exists(setup.string() + ".password")) << "the password file is removed";
-  EXPECT_EQ(RunTool({"osslsigncode", "verify", "-in", setup.string(), "-CAfile", (folder / "cert.pem").string()}, log),
+  EXPECT_EQ(RunHostTool({"osslsigncode", "verify", "-in", setup.string(), "-CAfile", (folder / "cert.pem").string()}, log.string()),
             0)
       << ReadText(log.string());
-  EXPECT_EQ(RunTool({TLV_TLVBUILD_PATH, "inspect", setup.string()}, log), 0) << ReadText(log.string());
+  EXPECT_EQ(RunHostTool({TLV_TLVBUILD_PATH, "inspect", setup.string()}, log.string()), 0) << ReadText(log.string());
   const std::string report = ReadText(log.string());
   EXPECT_NE(report.find("(matches)"), std::string::npos) << report;
   EXPECT_NE(report.find("signed by /CN=Tolvane Test Signer"), std::string::npos) << report;

@@ -261,6 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "a certificate without its key", "Give both"},
         BadProject{"SigningPasswordInTheProject", "[sign]\npkcs12 = 'a.pfx'\npassword = \"secret\"\n", 6,
                    "does not belong in the project file", "password_env"},
+        BadProject{"BrandingVersionNotNumbers", "[branding]\nversion = \"v2\"\n", 5, "is not numbers and dots",
+                   "2.5.0.1"},
         BadProject{"UnencodableText", "[variables]\nGreeting = \"\xD0\x93\xD0\xBE\"\n", 5,
                    "has no place in code page 1252", "code page"}),
     [](const testing::TestParamInfo<BadProject>& info) { return std::string(info.param.name); });
