@@ -74,7 +74,8 @@ TEST_F(StartupTest, AGoodPackageLoadsQuietlyWhateverTheCommandLine) {
   for (const auto& arguments : silent) ExpectQuietRun(session_.Run(setup, arguments), arguments[0]);
 
   // Any other command line opens the wizard, nothing before it. The package enables no page, so the
-  // frame is its one window, and the watcher's Next ends it.
+  // frame is its one window, and the watcher's Next ends it before anything is installed: the run
+  // reports that it did not install, as a cancelled one does.
   const std::vector<std::vector<std::string>> windowed = {
       {}, {"/S"}, {"a.log"},  // a short .log is no log path
       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"},
@@ -85,7 +86,7 @@ TEST_F(StartupTest, AGoodPackageLoadsQuietlyWhateverTheCommandLine) {
     WatchResult result = session_.Run(setup, arguments);
     ASSERT_EQ(result.boxes.size(), 1u) << what << "\n" << result;
     EXPECT_EQ(result.boxes[0].buttons, (std::vector<int>{1011, 1012})) << what;
-    EXPECT_EQ(result.exit_code, 0u) << what << "\n" << result;
+    EXPECT_EQ(result.exit_code, kExitCancelled) << what << "\n" << result;
   }
 }
 
