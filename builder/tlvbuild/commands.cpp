@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "code_signing.h"
 #include "embedded_data.h"
 #include "inspect_report.h"
 #include "package_build.h"
@@ -18,6 +19,11 @@ namespace tlvbuild {
 namespace {
 
 namespace fs = std::filesystem;
+
+// "1 file", "2 files": the summaries are read by people.
+std::string Count(std::size_t count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
 
 void PrintError(const std::string& text) { std::fprintf(stderr, "tlvbuild: %s\n", text.c_str()); }
 
@@ -79,9 +85,16 @@ int RunBuild(const BuildCommand& command) {
     PrintError(problem);
     return kExitFileError;
   }
+  if (project->signing) {
+    const std::string signingProblem = SignProgramFile(output, *project->signing, project->folder);
+    if (!signingProblem.empty()) {
+      PrintError(signingProblem);
+      return kExitFileError;
+    }
+  }
   if (!command.quiet) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s: %zu files, %.1f MB -> %.1f MB in %.1f s\n", output.c_str(), summary.fileCount,
+    std::printf("%s: %s, %.1f MB -> %.1f MB in %.1f s\n", output.c_str(), Count(summary.fileCount, "file").c_str(),
                 Megabytes(summary.sourceBytes), Megabytes(summary.programBytes), seconds);
   }
   return kExitSuccess;
@@ -90,7 +103,12 @@ int RunBuild(const BuildCommand& command) {
 int RunInspect(const std::string& path, bool json) {
   tlv::Bytes bytes;
   if (!ReadProgram(path, bytes)) return kExitFileError;
-  const DecodedProgram program = DecodeSetupProgram(bytes);
+  DecodedProgram program = DecodeSetupProgram(bytes);
+  if (program.signatureSize != 0) {
+    if (std::optional<SignerReport> signer = ReadSigner(path)) {
+      program.signer = signer->subject + (signer->verified ? " (verified)" : " (not verified by osslsigncode)");
+    }
+  }
   const std::string report = json ? FormatInspectJson(program, path) : FormatInspectText(program, path);
   std::fputs(report.c_str(), stdout);
   return program.damaged() ? kExitDamaged : kExitSuccess;
@@ -99,11 +117,17 @@ int RunInspect(const std::string& path, bool json) {
 int RunExtract(const std::string& path, const std::string& folder) {
   tlv::Bytes bytes;
   if (!ReadProgram(path, bytes)) return kExitFileError;
+  std::error_code error;
+  if (fs::exists(fs::u8path(folder), error) && !fs::is_directory(fs::u8path(folder), error)) {
+    PrintError("\"" + folder + "\" is a file; name a folder to extract into (a missing one is made).");
+    return kExitFileError;
+  }
   const DecodedProgram program = DecodeSetupProgram(bytes);
   const ExtractSummary summary = ExtractFiles(bytes, program, folder);
   for (const DecodeProblem& problem : program.problems) PrintError(problem.where + ": " + problem.problem);
   for (const DecodeProblem& problem : summary.problems) PrintError(problem.where + ": " + problem.problem);
-  std::printf("%zu files and %zu folders (%.1f MB) written to %s\n", summary.files, summary.folders,
+  std::printf("%s and %s (%.1f MB) written to %s\n", Count(summary.files, "file").c_str(),
+              Count(summary.folders, "folder").c_str(),
               Megabytes(summary.bytes), folder.c_str());
   if (!program.problems.empty()) return kExitDamaged;
   return summary.problems.empty() ? kExitSuccess : kExitFileError;

@@ -61,4 +61,19 @@ std::string SuggestSpelling(const std::string& word, const std::vector<std::stri
   return bestDistance <= allowed ? best : "";
 }
 
+Diagnostic ExplainTomlError(const SourcePosition& where, const std::string& description, const std::string& fallbackFix) {
+  if (description.find("escape sequence") != std::string::npos) {
+    return {where, "a backslash in double quotes starts an escape sequence (" + description + ")",
+            "Write Windows paths in single quotes, e.g. install_path = '<ProgramFiles>\\Demo', or double each backslash."};
+  }
+  const bool inString = description.find("parsing string") != std::string::npos;
+  const bool runsOn = description.find("control characters") != std::string::npos ||
+                      description.find("end-of-file") != std::string::npos;
+  if (inString && runsOn) {
+    return {where, "a string is not closed on its line",
+            "End it with the quote it starts with, on the same line; text over several lines goes in \"\"\" or '''."};
+  }
+  return {where, description, fallbackFix};
+}
+
 }  // namespace tlvbuild

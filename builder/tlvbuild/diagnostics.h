@@ -38,4 +38,10 @@ class Diagnostics {
 // The closest of `choices` to a misspelt `word`, or "" when none is close.
 std::string SuggestSpelling(const std::string& word, const std::vector<std::string>& choices);
 
+// A TOML parser's message in the words of someone writing a project: the two
+// mistakes everyone makes (a Windows path in double quotes, a string left
+// open) get their own problem and fix; anything else keeps the parser's text
+// and `fallbackFix`.
+Diagnostic ExplainTomlError(const SourcePosition& where, const std::string& description, const std::string& fallbackFix);
+
 }  // namespace tlvbuild

@@ -210,6 +210,34 @@ void EmitTree(const TreeNode& folder, std::uint32_t depth, GroupContext& context
   }
 }
 
+// Where an entry lands, as one comparable key: Windows sees names without
+// regard to case, and a group for "bin" meets one for the install folder
+// that has a bin subfolder.
+std::string TargetKey(const std::string& destination, const std::string& relativePath) {
+  std::string key = destination + "\\" + relativePath;
+  std::replace(key.begin(), key.end(), '/', '\\');
+  return ToLowerAscii(key);
+}
+
+// Two groups that write the same file: only one copy would survive the
+// install, and which one depends on the order of the groups.
+void RefuseFilesInTwoGroups(const std::vector<CollectedGroup>& groups, Diagnostics& diagnostics) {
+  std::map<std::string, const CollectedGroup*> owners;
+  for (const CollectedGroup& group : groups) {
+    for (const CollectedEntry& entry : group.entries) {
+      if (entry.kind != tlv::EntryKind::File) continue;
+      const auto [it, inserted] = owners.try_emplace(TargetKey(group.spec->destination, entry.relativePath), &group);
+      if (inserted) continue;
+      const FileGroupSpec& first = *it->second->spec;
+      diagnostics.Add(group.spec->where,
+                      Quote(entry.relativePath) + " goes to " + Quote(group.spec->destination) +
+                          ", where the [[files]] group of line " + std::to_string(first.where.line) +
+                          " already puts a file of that name",
+                      "Exclude it from one of the groups, or give them different destinations.");
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<CollectedGroup> CollectFiles(const Project& project, Diagnostics& diagnostics) {
@@ -223,6 +251,7 @@ std::vector<CollectedGroup> CollectFiles(const Project& project, Diagnostics& di
     EmitTree(root, 0, context, group);
     groups.push_back(std::move(group));
   }
+  RefuseFilesInTwoGroups(groups, diagnostics);
   return groups;
 }
 

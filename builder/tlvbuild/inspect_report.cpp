@@ -138,12 +138,21 @@ void WriteGroupJson(JsonWriter& json, const DecodedGroup& group, int codePage) {
   json.EndObject();
 }
 
+std::string SignatureText(const DecodedProgram& program) {
+  if (program.signatureSize == 0) return "none";
+  std::string text = "Authenticode, " + std::to_string(program.signatureSize) + " bytes at " +
+                     std::to_string(program.signatureOffset);
+  if (!program.signer.empty()) text += ", signed by " + program.signer;
+  return text;
+}
+
 }  // namespace
 
 std::string FormatInspectText(const DecodedProgram& program, const std::string& name) {
   std::string out = "Setup program " + name + " (" + std::to_string(program.fileSize) + " bytes)\n";
   out += "  checksum            " + Hex8(program.storedChecksum) +
          (program.checksumMatches ? " (matches)" : " (DOES NOT MATCH: " + Hex8(program.computedChecksum) + ")") + "\n";
+  out += "  signature           " + SignatureText(program) + "\n";
   out += "  stub                " + std::to_string(program.packageOffset) + " bytes (package offset)\n";
   out += "  settings read size  " + std::to_string(program.settingsReadSize) + " bytes\n";
   if (program.hasPackageHeader) {
@@ -178,6 +187,12 @@ std::string FormatInspectJson(const DecodedProgram& program, const std::string& 
   json.String("stored", Hex8(program.storedChecksum));
   json.String("computed", Hex8(program.computedChecksum));
   json.Bool("matches", program.checksumMatches);
+  json.EndObject();
+  json.BeginObject("signature");
+  json.Bool("present", program.signatureSize != 0);
+  json.Number("offset", program.signatureOffset);
+  json.Number("size", program.signatureSize);
+  json.String("signer", program.signer);
   json.EndObject();
   json.Number("package_offset", program.packageOffset);
   json.Number("settings_read_size", program.settingsReadSize);

@@ -1,5 +1,7 @@
 #include "package_build.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "package_writer.h"
 #include "project_checks.h"
 #include "settings_builder.h"
+#include "stub_branding.h"
 #include "text_tables.h"
 
 namespace tlvbuild {
@@ -91,6 +94,23 @@ std::optional<tlv::Bytes> LoadStub(const Project& project, const BuildOptions& o
   return stub;
 }
 
+// The stub with the project's icon and version record, when it sets them.
+std::optional<tlv::Bytes> BrandedStubFor(const Project& project, tlv::Bytes stub, Diagnostics& diagnostics) {
+  if (!project.branding) return stub;
+  const BrandingSpec& spec = *project.branding;
+  Branding branding{{}, spec.productName, spec.version, spec.company, spec.description, spec.copyright};
+  if (!spec.icon.empty() && !ReadBytes(ProjectRelative(project, spec.icon), branding.icon)) {
+    diagnostics.Add(spec.where, "the icon " + Quote(spec.icon) + " cannot be read", "Check its path; it is relative to the project file.");
+    return std::nullopt;
+  }
+  BrandedStub branded = BrandStub(stub, branding);
+  if (!branded.error.empty()) {
+    diagnostics.Add(spec.where, branded.error, "Change the icon in [branding], or leave it out to keep the stub's own.");
+    return std::nullopt;
+  }
+  return std::move(branded.stub);
+}
+
 std::vector<FileJob> MakeJobs(const std::vector<CollectedGroup>& groups) {
   std::vector<FileJob> jobs;
   for (const CollectedGroup& group : groups) {
@@ -166,6 +186,7 @@ std::optional<tlv::Bytes> MakeSetupProgram(const Project& project, const BuildOp
   const SettingsFiles files = LoadSettingsFiles(project, diagnostics);
   const std::vector<CollectedGroup> collected = CollectFiles(project, diagnostics);
   std::optional<tlv::Bytes> stub = LoadStub(project, options, diagnostics);
+  if (stub) stub = BrandedStubFor(project, std::move(*stub), diagnostics);
   if (!diagnostics.empty()) return std::nullopt;
 
   const std::vector<FileJob> jobs = MakeJobs(collected);
@@ -210,7 +231,15 @@ std::string WriteProgramFile(const std::string& path, const tlv::Bytes& program)
   const fs::path temporary = fs::u8path(path + ".part");
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot create " + Quote(temporary.u8string());
+    if (!out) {
+      const int reason = errno;
+      const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+      std::error_code error;
+      if (!fs::is_directory(folder, error)) {
+        return "cannot create " + Quote(path) + ": the folder " + Quote(folder.u8string()) + " does not exist";
+      }
+      return "cannot create " + Quote(path) + ": " + std::strerror(reason);
+    }
     out.write(reinterpret_cast<const char*>(program.data()), static_cast<std::streamsize>(program.size()));
     if (!out) {
       out.close();

@@ -37,6 +37,23 @@ void Note(DecodedProgram& program, std::string where, std::string problem) {
 
 // -------------------------------------------------------------- headers
 
+// Signing leaves the package alone and adds a certificate table at the end,
+// named by the PE header's certificate directory entry.
+void ReadSignature(const tlv::Bytes& bytes, DecodedProgram& program) {
+  const std::uint64_t pe = bytes[tlv::kPeHeaderPointerField] | bytes[tlv::kPeHeaderPointerField + 1] << 8;
+  if (pe + tlv::kCertificateEntryEnd > std::min<std::uint64_t>(bytes.size(), tlv::kChecksumStart + tlv::kChecksumPieceSize)) {
+    return;
+  }
+  program.signatureOffset = U32(bytes, pe + tlv::kCertificateEntryField);
+  program.signatureSize = U32(bytes, pe + tlv::kCertificateEntryField + 4);
+  if (program.signatureSize == 0) return;
+  if (std::uint64_t{program.signatureOffset} + program.signatureSize != bytes.size()) {
+    Note(program, Offset(pe + tlv::kCertificateEntryField),
+         "the certificate table (" + std::to_string(program.signatureSize) + " bytes at " +
+             std::to_string(program.signatureOffset) + ") does not end the file");
+  }
+}
+
 bool ReadHeaders(const tlv::Bytes& bytes, DecodedProgram& program) {
   if (bytes.size() < tlv::kDosHeaderSize || bytes[0] != 'M' || bytes[1] != 'Z') {
     Note(program, Offset(0), "the file is no Windows program: it does not start with a 64-byte MS-DOS header");
@@ -53,6 +70,7 @@ bool ReadHeaders(const tlv::Bytes& bytes, DecodedProgram& program) {
                   static_cast<unsigned>(program.computedChecksum), static_cast<unsigned>(program.storedChecksum));
     Note(program, Offset(tlv::kChecksumField), text);
   }
+  ReadSignature(bytes, program);
   const std::uint64_t p = program.packageOffset;
   if (p < tlv::kDosHeaderSize || p + tlv::kPackageHeaderSize > bytes.size()) {
     Note(program, Offset(tlv::kPackageOffsetField),

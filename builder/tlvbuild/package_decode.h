@@ -71,6 +71,9 @@ struct DecodedProgram {
   std::uint32_t storedChecksum = 0;
   std::uint32_t computedChecksum = 0;
   bool checksumMatches = false;
+  std::uint32_t signatureOffset = 0;  // the Authenticode certificate table; size 0: not signed
+  std::uint32_t signatureSize = 0;
+  std::string signer;                 // filled in by the caller that can ask osslsigncode; may stay empty
   bool hasPackageHeader = false;
   std::uint32_t headerSize = 0;
   std::uint32_t settingsOffset = 0;    // S, relative to P

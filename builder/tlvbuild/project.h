@@ -64,6 +64,27 @@ struct PageTextFile {
   std::string file;  // relative to the project folder
 };
 
+// [sign]: how `tlvbuild build` signs the setup program it wrote. Paths are
+// as written (relative to the project folder); the password is never in the
+// project file, only the name of the environment variable that holds it.
+struct SigningSpec {
+  SourcePosition where;
+  std::string certificate;   // PEM or DER certificate chain, with `key`
+  std::string key;           // its private key
+  std::string pkcs12;        // or both in one PKCS#12 file
+  std::string passwordVariable;
+  std::string timestampUrl;  // RFC 3161 time-stamping service; may be empty
+  std::string description;   // shown by Windows as the signed program's name
+  std::string url;           // the "more information" link of the signature
+};
+
+// [branding]: the setup program's icon and version record.
+struct BrandingSpec {
+  SourcePosition where;
+  std::string icon;  // an .ico file, relative to the project folder; empty keeps the stub's icon
+  std::string productName, version, company, description, copyright;
+};
+
 struct Project {
   std::string file;    // the project file as named on the command line
   std::string folder;  // its folder: relative paths start here
@@ -100,6 +121,9 @@ struct Project {
   int compressionLevel = 6;                    // zlib level; 0: store every file as it is
   std::string output;                          // relative to the project folder; may be empty
   std::string stub;                            // likewise
+
+  std::optional<SigningSpec> signing;  // [sign]
+  std::optional<BrandingSpec> branding;
 };
 
 }  // namespace tlvbuild

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "diagnostics.h"
 #include "vocabulary.h"
 
 namespace tlvbuild {
@@ -21,6 +22,17 @@ bool StartsAbsolute(const std::string& path) {
   if (path[0] == '%' || path[0] == '<') return true;
   if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') return true;
   return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+// A misspelt macro is the usual case, so the closest name comes first; the
+// whole list follows because a macro that does not exist has no spelling.
+std::string UnknownMacroProblem(const std::string& name) {
+  std::string problem = "uses " + name + ", which is no folder macro";
+  const std::string suggestion = SuggestSpelling(name, FolderMacroNames());
+  if (!suggestion.empty()) problem += " (did you mean " + suggestion + "?)";
+  problem += "; the folder macros are";
+  for (const std::string& macro : FolderMacroNames()) problem += " " + macro;
+  return problem;
 }
 
 }  // namespace
@@ -62,7 +74,7 @@ std::string CheckVariablesAndMacros(const std::string& text,
     const std::size_t end = text.find('>', at + 1);
     if (end == std::string::npos) return "has a < without its closing >";
     const std::string name = text.substr(at, end - at + 1);
-    if (!ContainsNoCase(FolderMacroNames(), name)) return "uses " + name + ", which is no folder macro";
+    if (!ContainsNoCase(FolderMacroNames(), name)) return UnknownMacroProblem(name);
     at = text.find('<', end + 1);
   }
   return "";

@@ -572,10 +572,15 @@ void ReadInstallSettings(TableReader& top, ReadContext& context) {
   if (auto path = top.ColumnAnsi("install_path", codePage)) {
     installPath = NormalizeDestination(*path);
     const std::string problem = CheckVariablesAndMacros(installPath, {});
-    if (installPath.rfind("%InstallPath%", 0) == 0 || !problem.empty()) {
-      top.Error("install_path", "the install path must be a full path or start with a folder macro" +
-                                    (problem.empty() ? std::string() : "; it " + problem),
+    // A relative path was put under %InstallPath% above; say so in the words the author wrote.
+    const bool relative = installPath.rfind("%InstallPath%", 0) == 0 && (path->empty() || path->front() != '%');
+    if (relative) {
+      top.Error("install_path", "the install path " + Quote(*path) +
+                                    " is relative; it must be a full path or start with a folder macro",
                 "Write for example '<ProgramFiles>\\Demo Writer'.");
+    } else if (!problem.empty()) {
+      top.Error("install_path", "the install path " + problem,
+                "Write for example '<ProgramFiles>\\Demo Writer': folder macros are allowed here, variables are not.");
     }
   }
   std::string group = project.product.fullName;
@@ -655,6 +660,63 @@ std::optional<std::string> ReadPackagePath(TableReader& table, std::string_view 
   return path;
 }
 
+// -------------------------------------------------------------- [branding]
+
+void ReadBranding(TableReader& top, ReadContext& context) {
+  const toml::table* table = top.Table("branding");
+  if (table == nullptr) return;
+  TableReader branding(*table, "[branding]", context.file, context.diagnostics);
+  BrandingSpec spec;
+  spec.where = branding.Where();
+  spec.icon = branding.String("icon").value_or("");
+  spec.productName = branding.Ansi("product_name", 1252).value_or(context.project.product.fullName);
+  spec.version = branding.String("version").value_or("");
+  for (char c : spec.version) {
+    if ((c < '0' || c > '9') && c != '.') {
+      branding.Error("version", "the version " + Quote(spec.version) + " is not numbers and dots",
+                     "Write it as \"2.5\" or \"2.5.0.1\".");
+      break;
+    }
+  }
+  spec.company = branding.Ansi("company", 1252).value_or("");
+  spec.description = branding.Ansi("description", 1252).value_or(spec.productName + " Setup");
+  spec.copyright = branding.Ansi("copyright", 1252).value_or("");
+  branding.ReportUnknownKeys();
+  context.project.branding = spec;
+}
+
+// -------------------------------------------------------------- [sign]
+
+void ReadSigning(TableReader& top, ReadContext& context) {
+  const toml::table* table = top.Table("sign");
+  if (table == nullptr) return;
+  TableReader sign(*table, "[sign]", context.file, context.diagnostics);
+  SigningSpec spec;
+  spec.where = sign.Where();
+  spec.certificate = sign.String("certificate").value_or("");
+  spec.key = sign.String("key").value_or("");
+  spec.pkcs12 = sign.String("pkcs12").value_or("");
+  spec.passwordVariable = sign.String("password_env").value_or("");
+  spec.timestampUrl = sign.String("timestamp_url").value_or("");
+  spec.description = sign.String("description").value_or(context.project.product.fullName);
+  spec.url = sign.String("url").value_or("");
+  const bool pair = !spec.certificate.empty() || !spec.key.empty();
+  if (pair == !spec.pkcs12.empty()) {
+    sign.Error("pkcs12", "[sign] needs either certificate and key, or pkcs12",
+               "Write certificate = 'cert.pem' and key = 'key.pem', or pkcs12 = 'signing.pfx'.");
+  } else if (pair && (spec.certificate.empty() || spec.key.empty())) {
+    sign.Error(spec.key.empty() ? "certificate" : "key", "[sign] has a certificate without its key, or a key without its certificate",
+               "Give both certificate and key.");
+  }
+  if (sign.Has("password")) {
+    sign.Node("password");
+    sign.Error("password", "a password does not belong in the project file",
+               "Put it in an environment variable and name that: password_env = \"SIGN_PASSWORD\".");
+  }
+  sign.ReportUnknownKeys();
+  context.project.signing = spec;
+}
+
 void ReadProduct(TableReader& top, ReadContext& context) {
   ReadNames(top, context);
   ReadInstallSettings(top, context);
@@ -668,8 +730,10 @@ std::optional<Project> ReadProjectText(const std::string& text, const std::strin
   try {
     root = toml::parse(text, path);
   } catch (const toml::parse_error& error) {
-    diagnostics.Add(PositionOf(error.source(), path), std::string(error.description()),
-                    "Fix the TOML syntax here: strings in quotes, one key = value per line, [table] headers.");
+    const Diagnostic explained =
+        ExplainTomlError(PositionOf(error.source(), path), std::string(error.description()),
+                         "Fix the TOML syntax here: strings in quotes, one key = value per line, [table] headers.");
+    diagnostics.Add(explained.where, explained.problem, explained.fix);
     return std::nullopt;
   }
   Project project;
@@ -700,6 +764,8 @@ std::optional<Project> ReadProjectText(const std::string& text, const std::strin
   std::map<int, bool> chosenPages;
   ReadWizard(top, context, chosenPages);
   ReadTexts(top, context);
+  ReadSigning(top, context);
+  ReadBranding(top, context);
   top.ReportUnknownKeys();
   CheckComponentReferences(context);
   DecidePages(chosenPages, context);

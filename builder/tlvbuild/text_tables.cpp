@@ -157,8 +157,10 @@ std::vector<TextsFileEntry> ReadTextsFile(const std::string& content, const std:
   try {
     root = toml::parse(content, name);
   } catch (const toml::parse_error& error) {
-    diagnostics.Add(PositionOf(error.source(), name), std::string(error.description()),
-                    "Fix the TOML syntax of the texts file here.");
+    const Diagnostic explained =
+        ExplainTomlError(PositionOf(error.source(), name), std::string(error.description()),
+                         "Fix the TOML syntax of the texts file here.");
+    diagnostics.Add(explained.where, explained.problem, explained.fix);
     return entries;
   }
   for (auto&& [key, node] : root) {

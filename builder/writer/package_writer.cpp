@@ -35,14 +35,40 @@ void AppendPackageHeader(Bytes& out, std::uint32_t settingsOffset, std::uint32_t
   AppendU32(out, installedSize);
 }
 
+// Where the program's checksum stops and what it passes over, as the
+// program itself decides it from its first piece: see PassOverSigning in
+// the program's package_checksum.h.
+std::uint32_t ReadU32At(const Bytes& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16) |
+         static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+std::uint64_t PassOverSigning(Bytes& head, std::uint64_t fileSize) {
+  if (head.size() < kPeHeaderPointerField + 2 - kChecksumStart) return fileSize;
+  const std::size_t pe = head[kPeHeaderPointerField - kChecksumStart] | head[kPeHeaderPointerField + 1 - kChecksumStart] << 8;
+  if (pe + kCertificateEntryEnd > kChecksumStart + head.size()) return fileSize;
+  const std::size_t entry = pe - kChecksumStart + kCertificateEntryField;
+  const std::uint32_t table = ReadU32At(head, entry);
+  const std::uint32_t tableSize = ReadU32At(head, entry + 4);
+  std::fill_n(head.begin() + static_cast<std::ptrdiff_t>(entry), 8, 0);
+  std::fill_n(head.begin() + static_cast<std::ptrdiff_t>(pe - kChecksumStart + kPeChecksumField), 4, 0);
+  const bool endsTheFile = static_cast<std::uint32_t>(table + tableSize) == static_cast<std::uint32_t>(fileSize);
+  return endsTheFile && table != 0 ? table : fileSize;
+}
+
 }  // namespace
 
 std::uint32_t ComputeProgramChecksum(const Bytes& program) {
   uLong checksum = adler32(0L, Z_NULL, 0);
   if (program.size() <= kChecksumStart) return static_cast<std::uint32_t>(checksum);
+  // The first piece as the program reads it, with the fields that signing rewrites set to zero.
+  Bytes head(program.begin() + kChecksumStart,
+             program.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(program.size(), kChecksumStart + kChecksumPieceSize)));
+  const std::uint64_t end = PassOverSigning(head, program.size());
+  checksum = adler32(checksum, head.data(), static_cast<uInt>(head.size()));
   const std::size_t chunkLimit = std::size_t{1} << 30;  // adler32 takes a 32-bit length
-  for (std::size_t at = kChecksumStart; at < program.size();) {
-    const std::size_t length = std::min(chunkLimit, program.size() - at);
+  for (std::size_t at = kChecksumStart + head.size(); at < end;) {
+    const std::size_t length = std::min<std::size_t>(chunkLimit, static_cast<std::size_t>(end - at));
     checksum = adler32(checksum, program.data() + at, static_cast<uInt>(length));
     at += length;
   }
@@ -97,6 +123,11 @@ SetupProgramResult WriteSetupProgram(const SetupProgramContents& contents) {
   AppendPackageHeader(out, layout.settingsOffset, layout.installedSize);
   AppendBytes(out, table.table);
   AppendBytes(out, settings.block);
+  // Signing appends its certificate table 8-byte aligned and would pad the
+  // file first; padding here keeps every byte of a signed file one that the
+  // builder wrote or that the checksum passes over. The program reads only
+  // the settings read size, so the padding is never inflated.
+  out.resize((out.size() + kCertificateAlignment - 1) / kCertificateAlignment * kCertificateAlignment, 0);
   PatchU16(out, kPackageOffsetField, static_cast<std::uint16_t>(layout.packageOffset));
   PatchU32(out, kSettingsReadSizeField, layout.settingsReadSize);
   UpdateChecksum(out);

@@ -30,6 +30,12 @@ using ::kPackageOffsetField;
 using ::kSettingsReadSizeField;
 using ::kChecksumField;
 using ::kChecksumStart;
+using ::kChecksumPieceSize;
+using ::kPeHeaderPointerField;
+using ::kPeChecksumField;
+using ::kCertificateEntryField;
+using ::kCertificateEntryEnd;
+using ::kCertificateAlignment;
 
 struct SetupProgramContents {
   Bytes stub;  // starts with "MZ", 64 to 65535 bytes
@@ -61,7 +67,9 @@ struct SetupProgramResult {
 
 SetupProgramResult WriteSetupProgram(const SetupProgramContents& contents);
 
-// Adler-32 of bytes 40 to the end, as the program checks it.
+// Adler-32 of bytes 40 to the end, as the program checks it: the PE
+// checksum and the certificate directory entry count as zero, and a
+// certificate table that ends the file is left out.
 std::uint32_t ComputeProgramChecksum(const Bytes& program);
 
 // Rewrites the checksum field after a program was patched. Returns false

@@ -15,6 +15,17 @@ const uint32_t kSettingsReadSizeField = 28;  // u32: bytes to read for the compr
 const uint32_t kChecksumField = 36;          // u32: Adler-32 of every byte from offset 40 on
 const uint32_t kChecksumStart = 40;
 
+// What code signing changes in a program file, which the checksum therefore passes over: the PE
+// checksum and the certificate directory entry (offsets from the PE signature, whose own offset is the
+// u32 at 60; 32-bit images), and the certificate table, which signing appends at the end of the file.
+// The checksum looks for both in its first piece only, so that is where the headers must lie.
+const uint32_t kChecksumPieceSize = 512;
+const uint32_t kPeHeaderPointerField = 60;
+const uint32_t kPeChecksumField = 88;
+const uint32_t kCertificateEntryField = 152;  // u32 file offset, u32 size of the certificate table
+const uint32_t kCertificateEntryEnd = kCertificateEntryField + 8;
+const uint32_t kCertificateAlignment = 8;  // the table starts 8-byte aligned: the builder ends files so
+
 // The package header at P. Its first field is its own size, which is also where the file table starts.
 const uint32_t kPackageHeaderSize = 12;
 const uint32_t kSettingsOffsetField = 4;  // u32 S, relative to P: the settings block; the file table ends here

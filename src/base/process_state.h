@@ -3,6 +3,8 @@
 // include this header without the Windows headers.
 #pragma once
 
+#include <stdint.h>
+
 const int kArgumentSlots = 10;
 
 struct ProcessState {
@@ -21,6 +23,7 @@ struct ProcessState {
 
   int silent;
   int uninstall_mode;  // the run found an install log beside it (or named on its command line)
+  uint32_t exit_code;  // a SetupExitCode (base/exit_codes.h); zero-filled: success
 };
 
 extern ProcessState g_process;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "base/exit_codes.h"
+#include "base/process_state.h"
 #include "install/install_state.h"
 #include "install/program_lists.h"
 #include "package/package_state.h"
@@ -38,4 +40,8 @@ void RestartOrReport(uint32_t style_base) {
   if (RestartComputer(false)) return;
   const char* text = LookupString(kErrorTable, kErrorCannotRestart);
   ShowMessage(nullptr, g_package.setup_caption, text ? text : "", nullptr, style_base | kIconError);
+}
+
+void SetInstalledExitCode() {
+  g_process.exit_code = g_install.reboot_required ? kExitRestartNeeded : kExitSuccess;
 }

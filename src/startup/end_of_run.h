@@ -15,3 +15,6 @@ void AskToRestart(void* owner, uint32_t style_base);
 
 // Restarts the computer; says so when the system refuses.
 void RestartOrReport(uint32_t style_base);
+
+// The exit code of an installation that reached its end: success, or success that needs a restart.
+void SetInstalledExitCode();

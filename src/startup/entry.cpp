@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "base/process_state.h"
 #include "package/package_state.h"
 #include "startup/release.h"
 #include "startup/run_setup.h"
@@ -10,5 +11,5 @@ extern "C" void TolvaneMain() {
   SetPackageDefaults();
   RunSetup();
   ReleaseSetupState();
-  ExitProcess(0);
+  ExitProcess(g_process.exit_code);
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "base/exit_codes.h"
 #include "base/memory.h"
 #include "base/process_state.h"
 #include "install/install_state.h"
@@ -22,6 +23,7 @@
 #include "uninstall/rollback.h"
 
 static void RunUninstallMode() {
+  g_process.exit_code = kExitSuccess;
   CloseHandle(g_process.own_file);
   g_process.own_file = nullptr;
   g_process.uninstall_mode = 1;
@@ -46,6 +48,7 @@ static void RunSilentInstall() {
   if (StartWorker(InstallWithRollback, &run)) WaitForWorker();
   RunPageProgramLists(kInstallingPage, kFinishPage);
   if (!IsEventSet(g_worker.install_done_event)) return;
+  SetInstalledExitCode();
   if (!run.outcome.no_errors) ShowCompletedWithErrors(owner, kSystemModal);
   if (g_install.restart_now) AskToRestart(owner, kSystemModal);
 }
@@ -55,9 +58,12 @@ static void RunInstallMode() {
   if (!LoadSettingsBlock()) return;
   int failure = CheckRequirements();
   if (failure) {
+    g_process.exit_code = kExitRequirementsNotMet;
     ShowRequirementFailure(failure);
     return;
   }
+  // Until the installation reaches its end, or the worker reports its failure.
+  g_process.exit_code = kExitCancelled;
   RunProgramLists(g_package.before_install_programs, g_package.before_install_dll_calls);
   g_install.reboot_required = (g_package.install_flags & kRestartAfterInstallFlag) != 0;
   g_install.restart_now = g_install.reboot_required;
@@ -69,6 +75,7 @@ static void RunInstallMode() {
 }
 
 void RunSetup() {
+  g_process.exit_code = kExitSetupDamaged;  // until the program has read itself
   if (!InitStep(kProcessStep)) return;
   InitStep(kLanguageNamesStep);
   if (!InitStep(kTempFolderStep) || !InitStep(kModulePathStep) || !InitStep(kModuleFolderStep) ||

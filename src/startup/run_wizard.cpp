@@ -86,7 +86,10 @@ void RunWizardInstall() {
   if (ShowWizard()) {
     int last = g_wizard.last_page;
     if (last >= 0) RunPageProgramLists(last == kUninstallPage ? kFinishPage : last, kFinishPage);
-    if (IsEventSet(g_worker.install_done_event)) FinishInstallation();
+    if (IsEventSet(g_worker.install_done_event)) {
+      SetInstalledExitCode();
+      FinishInstallation();
+    }
   }
   if (g_wizard.background_window) DestroyWindow((HWND)g_wizard.background_window);
   g_wizard.background_window = nullptr;

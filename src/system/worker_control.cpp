@@ -43,6 +43,7 @@ void ResumeWorker() { SetEvent(g_worker.continue_event); }
 
 // The quit message goes first, so that the worker finds it right after its wait.
 void CancelWorker() {
+  g_worker.cancelled = 1;
   if (g_worker.thread_id) PostThreadMessageA(g_worker.thread_id, WM_QUIT, 0, 0);
   ResumeWorker();
 }

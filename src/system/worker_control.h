@@ -11,6 +11,7 @@ struct WorkerControl {
   void* uninstall_done_event;  // the same for the uninstall worker
   void* thread;                // the running worker, or null
   uint32_t thread_id;
+  uint8_t cancelled;  // the watcher cancelled the worker (a stop for any other reason is a failure)
 };
 
 extern WorkerControl g_worker;

@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include "base/exit_codes.h"
+#include "base/process_state.h"
 #include "install/install_worker.h"
 #include "log/install_log.h"
 #include "system/restart_replace.h"
+#include "system/worker_control.h"
 #include "uninstall/start_uninstall.h"
 #include "uninstall/uninstall_state.h"
 
@@ -21,7 +24,11 @@ void RollBackInstallation() {
 unsigned long __stdcall InstallWithRollback(void* parameter) {
   WorkerRun* run = (WorkerRun*)parameter;
   RunInstallation(run);
-  if (!run->outcome.succeeded) RollBackInstallation();
+  if (!run->outcome.succeeded) {
+    // A cancel keeps the code the run started with; anything else that stopped the worker is a failure.
+    if (!g_worker.cancelled) g_process.exit_code = kExitInstallFailed;
+    RollBackInstallation();
+  }
   if (run->watcher) run->watcher->RunEnded(run->outcome.succeeded);
   return 0;
 }

@@ -1,5 +1,5 @@
 // The requirements gate as a user meets it: setup programs with demands run under Wine set to the
-// matching Windows release. A refusal is one warning box with the setup caption, then exit code 0.
+// matching Windows release. A refusal is one warning box with the setup caption, then the requirements exit code.
 // The Wine user is always an administrator, so the administrator refusal shows only in the host tests.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_codes.h"
 #include "host_files.h"
 #include "setup_fixtures.h"
 #include "package_writer.h"
@@ -82,7 +83,7 @@ void RunGateCases(const std::string& release, const std::vector<GateCase>& cases
     Place(session, MakeSetup(c.demands));
     WatchResult result = session.Run(kSetup, {"s"});
     std::string what = release + ": " + c.what;
-    EXPECT_EQ(result.exit_code, 0u) << what << "\n" << result;
+    EXPECT_EQ(result.exit_code, c.refusal.empty() ? kExitSuccess : kExitRequirementsNotMet) << what << "\n" << result;
     if (c.refusal.empty()) {
       for (const WatchedBox& box : result.boxes) EXPECT_FALSE(IsRefusal(box)) << what << "\n" << result;
       continue;
@@ -156,7 +157,7 @@ TEST(RequirementsGate, WithoutTheMessageTextsTheMissingReleaseIsNamed) {
   ASSERT_EQ(result.boxes.size(), 1u) << result;
   EXPECT_EQ(result.boxes[0].caption, kCaption);
   EXPECT_EQ(result.boxes[0].text, "Microsoft Windows XP");
-  EXPECT_EQ(result.exit_code, 0u);
+  EXPECT_EQ(result.exit_code, kExitRequirementsNotMet);
 }
 
 }  // namespace

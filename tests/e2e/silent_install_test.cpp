@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_codes.h"
 #include "host_files.h"
 #include "setup_fixtures.h"
 #include "package_writer.h"
@@ -257,7 +258,7 @@ TEST_F(SilentInstallTest, HostileNamesWriteNothingOutsideTheDestination) {
     EXPECT_EQ(result.boxes[0].caption, "Demo 1.0 Setup");
     EXPECT_EQ(result.boxes[0].text, "The setup file is damaged: its file table holds an invalid entry '" + name +
                                         "'.\nNothing more will be installed.");
-    EXPECT_EQ(result.exit_code, 0u) << result;
+    EXPECT_EQ(result.exit_code, kExitInstallFailed) << result;
     EXPECT_FALSE(Exists("C:\\Demo\\evil.txt")) << name;
     EXPECT_FALSE(Exists("C:\\evil.txt")) << name;
     EXPECT_FALSE(Exists("C:\\evil.txtx")) << name;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_codes.h"
 #include "host_files.h"
 #include "setup_fixtures.h"
 #include "package_writer.h"
@@ -42,13 +43,14 @@ tlv::SetupProgramResult MakeSetup(tlv::Terminator terminator = tlv::Terminator::
   return result;
 }
 
-// The one box a refused program shows: the fixed start-up caption, the error icon's OK button.
+// The one box a refused program shows: the fixed start-up caption, the error icon's OK button; then
+// the exit code of a damaged setup program.
 void ExpectOnlyBox(const WatchResult& result, const std::string& text, const std::string& what) {
   ASSERT_EQ(result.boxes.size(), 1u) << what << "\n" << result;
   EXPECT_EQ(result.boxes[0].caption, "Tolvane") << what;
   EXPECT_EQ(result.boxes[0].text, text) << what;
   EXPECT_EQ(result.boxes[0].buttons, std::vector<int>{1}) << what;
-  EXPECT_EQ(result.exit_code, 0u) << what << "\n" << result;
+  EXPECT_EQ(result.exit_code, kExitSetupDamaged) << what << "\n" << result;
 }
 
 void ExpectQuietRun(const WatchResult& result, const std::string& what) {
@@ -72,7 +74,8 @@ TEST_F(StartupTest, AGoodPackageLoadsQuietlyWhateverTheCommandLine) {
   for (const auto& arguments : silent) ExpectQuietRun(session_.Run(setup, arguments), arguments[0]);
 
   // Any other command line opens the wizard, nothing before it. The package enables no page, so the
-  // frame is its one window, and the watcher's Next ends it.
+  // frame is its one window, and the watcher's Next ends it before anything is installed: the run
+  // reports that it did not install, as a cancelled one does.
   const std::vector<std::vector<std::string>> windowed = {
       {}, {"/S"}, {"a.log"},  // a short .log is no log path
       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"},
@@ -83,11 +86,11 @@ TEST_F(StartupTest, AGoodPackageLoadsQuietlyWhateverTheCommandLine) {
     WatchResult result = session_.Run(setup, arguments);
     ASSERT_EQ(result.boxes.size(), 1u) << what << "\n" << result;
     EXPECT_EQ(result.boxes[0].buttons, (std::vector<int>{1011, 1012})) << what;
-    EXPECT_EQ(result.exit_code, 0u) << what << "\n" << result;
+    EXPECT_EQ(result.exit_code, kExitCancelled) << what << "\n" << result;
   }
 }
 
-TEST_F(StartupTest, EveryDamagedPackageShowsItsMessageAndEndsWithExitCodeZero) {
+TEST_F(StartupTest, EveryDamagedPackageShowsItsMessageAndEndsWithTheDamagedCode) {
   const tlv::SetupProgramResult good = MakeSetup();
   const uint32_t package = good.layout.packageOffset;
   struct Case {

@@ -9,6 +9,7 @@
 #include "base/process_state.h"
 #include "host_ports.h"
 #include "package/package_checksum.h"
+#include "package/package_format.h"
 #include "package/package_reader.h"
 #include "package/package_state.h"
 #include "package/settings_loader.h"
@@ -193,6 +194,89 @@ TEST(PackageChecksum, CoversEveryByteFromOffset40InFullPieces) {
     for (uint32_t asked : file.read_sizes) EXPECT_GT(asked, 0u);
     EXPECT_FALSE(VerifyPackageChecksum(&file, expected + 1)) << size;
     EXPECT_EQ(RecordedBoxes().back().text, kDamaged);
+  }
+}
+
+
+// A fake stub with a PE header where a real one has it, so that the signing fields can be found.
+tlv::Bytes SignableProgram() {
+  tlv::SetupProgramContents contents;
+  contents.stub = FakeStub();
+  const uint32_t pe = 0x80;
+  for (uint32_t i = 0; i < 4; ++i) contents.stub[kPeHeaderPointerField + i] = (uint8_t)(pe >> (8 * i));
+  for (uint32_t i = pe; i < pe + kCertificateEntryEnd; ++i) contents.stub[i] = 0;
+  contents.stub[pe] = 'P';
+  contents.stub[pe + 1] = 'E';
+  contents.settingsStream = ThreeRecords().Finish(tlv::Terminator::Write).bytes;
+  tlv::FileGroup group;
+  group.destination = "%InstallPath%";
+  tlv::FileTableEntry file;
+  file.kind = tlv::EntryKind::File;
+  file.name = "odd.txt";
+  file.data = tlv::Bytes(1001, 'b');  // no multiple of 8 on its own
+  group.entries.push_back(file);
+  contents.fileGroups.push_back(group);
+  tlv::SetupProgramResult result = tlv::WriteSetupProgram(contents);
+  EXPECT_TRUE(result.ok()) << result.error;
+  return result.bytes;
+}
+
+void PutU32(tlv::Bytes& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = (uint8_t)(value >> (8 * i));
+}
+
+// What signing does: a new PE checksum, the certificate directory entry, the table at the end.
+tlv::Bytes Sign(tlv::Bytes program, uint32_t table_size = 40) {
+  const uint32_t pe = 0x80;
+  PutU32(program, pe + kPeChecksumField, 0x0001BD6D);
+  PutU32(program, pe + kCertificateEntryField, (uint32_t)program.size());
+  PutU32(program, pe + kCertificateEntryField + 4, table_size);
+  for (uint32_t i = 0; i < table_size; ++i) program.push_back((uint8_t)(i * 7 + 1));
+  return program;
+}
+
+bool StubAccepts(const tlv::Bytes& program) {
+  MemoryFile file{program.data(), program.size()};
+  return VerifyPackageChecksum(&file, ReadU32(program.data() + kChecksumField));
+}
+
+// Signing changes the PE checksum and the certificate entry and appends the table; the program and the
+// builder pass over exactly that, and still see any other change.
+TEST(PackageChecksum, PassesOverWhatSigningChangesAndNothingElse) {
+  const tlv::Bytes built = SignableProgram();
+  EXPECT_EQ(built.size() % kCertificateAlignment, 0u) << "signing must find nothing to pad";
+  const uint32_t stored = ReadU32(built.data() + kChecksumField);
+  const tlv::Bytes signed_program = Sign(built);
+  EXPECT_TRUE(StubAccepts(built));
+  EXPECT_TRUE(StubAccepts(signed_program));
+  EXPECT_EQ(tlv::ComputeProgramChecksum(signed_program), stored) << "the builder and the program disagree";
+
+  struct Damage {
+    const char* what;
+    std::function<void(tlv::Bytes&)> apply;
+    bool accepted;
+  };
+  const size_t end = built.size();
+  const Damage cases[] = {
+      {"a byte of the package", [&](tlv::Bytes& b) { b[end - 20] ^= 1; }, false},
+      {"a byte of the headers", [](tlv::Bytes& b) { b[0x90] ^= 1; }, false},
+      {"a byte of the certificate table", [&](tlv::Bytes& b) { b[end + 3] ^= 1; }, true},
+      // A damaged entry no longer names a table that ends the file: the table then counts, and fails.
+      {"a bit of the table's offset", [](tlv::Bytes& b) { b[0x80 + kCertificateEntryField] ^= 0x10; }, false},
+      {"a bit of the table's size", [](tlv::Bytes& b) { b[0x80 + kCertificateEntryField + 4] ^= 1; }, false},
+      {"a table that does not end the file", [](tlv::Bytes& b) { b.push_back(0); }, false},
+      {"an entry that points into the headers",
+       [](tlv::Bytes& b) {
+         PutU32(b, 0x80 + kCertificateEntryField, 100);
+         PutU32(b, 0x80 + kCertificateEntryField + 4, (uint32_t)b.size() - 100);
+       },
+       false},
+  };
+  for (const Damage& damage : cases) {
+    tlv::Bytes changed = signed_program;
+    damage.apply(changed);
+    EXPECT_EQ(StubAccepts(changed), damage.accepted) << damage.what;
+    EXPECT_EQ(tlv::ComputeProgramChecksum(changed) == stored, damage.accepted) << damage.what;
   }
 }
 

@@ -102,4 +102,18 @@ std::vector<std::string> ReplaceEnvironment(const std::vector<std::string>& sett
   return environment;
 }
 
+int RunHostTool(const std::vector<std::string>& arguments, const std::string& output_path,
+                const std::vector<std::string>& settings) {
+  HostCommand command;
+  command.arguments = arguments;
+  command.environment = ReplaceEnvironment(settings);
+  command.output_path = output_path;
+  command.error_path = output_path + ".err";
+  return RunHostCommand(command, std::chrono::milliseconds(60000)).exit_status;
+}
+
+bool HostToolInstalled(const std::string& name) {
+  return RunHostTool({"sh", "-c", "command -v " + name}, "/dev/null") == 0;
+}
+
 }  // namespace tlv_e2e

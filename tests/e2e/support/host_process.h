@@ -25,6 +25,15 @@ struct HostCommandResult {
 // then it kills the command's whole process group.
 HostCommandResult RunHostCommand(const HostCommand& command, std::chrono::milliseconds deadline);
 
+// Runs a build-machine tool (tlvbuild, openssl, osslsigncode, ...) for at most a minute: stdout to
+// `output_path`, stderr to `output_path` + ".err", the environment with `settings` replaced or added.
+// Returns the exit status.
+int RunHostTool(const std::vector<std::string>& arguments, const std::string& output_path,
+                const std::vector<std::string>& settings = {});
+
+// Whether a program of that name is on PATH.
+bool HostToolInstalled(const std::string& name);
+
 // This process's environment with NAME=value entries replaced or added.
 std::vector<std::string> ReplaceEnvironment(const std::vector<std::string>& settings);
 

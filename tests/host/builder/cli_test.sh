@@ -59,8 +59,22 @@ python3 -m json.tool "$work/out" >/dev/null || { echo "FAIL: inspect --json is n
 expect 0 "extract" -- "$tlvbuild" extract "$work/setup.exe" "$work/out-dir"
 diff -r "$work/minimal/files" "$work/out-dir/InstallPath" || { echo "FAIL: extracted files differ"; failures=$((failures + 1)); }
 
+expect 4 "extract into a file" -- "$tlvbuild" extract "$work/setup.exe" "$work/bad.toml"
+expect_text err "is a file; name a folder" "extract says the target is a file"
+if grep -q "written" "$work/out"; then echo "FAIL: extract into a file claims files were written"; failures=$((failures + 1)); fi
+expect 4 "output folder missing" -- "$tlvbuild" build "$work/minimal/project.toml" -o "$work/no/such/setup.exe" -q
+expect_text err "the folder \"$work/no/such\" does not exist" "a missing output folder is named"
+
+mkdir -p "$work/one"
+printf 'name = "One"\nshort_name = "One"\ninstall_path = '"'"'C:\\One'"'"'\n[[files]]\nsource = "a.txt"\n' >"$work/one/project.toml"
+echo a >"$work/one/a.txt"
+expect 0 "build one file" -- "$tlvbuild" build "$work/one/project.toml" -o "$work/one.exe"
+expect_text out ": 1 file," "one file is one file"
+expect 0 "extract one file" -- "$tlvbuild" extract "$work/one.exe" "$work/one-out"
+expect_text out "1 file and 0 folders" "extract counts in words"
+
 cp "$work/setup.exe" "$work/damaged.exe"
-printf '\x00\x00\x00\x00' | dd of="$work/damaged.exe" bs=1 seek=$(($(stat -c %s "$work/setup.exe") - 8)) conv=notrunc 2>/dev/null
+printf '\xff\xff\xff\xff' | dd of="$work/damaged.exe" bs=1 seek=$(($(stat -c %s "$work/setup.exe") - 8)) conv=notrunc 2>/dev/null
 expect 3 "inspect damaged" -- "$tlvbuild" inspect "$work/damaged.exe"
 expect_text out "DOES NOT MATCH" "inspect reports the checksum"
 expect 3 "extract damaged" -- "$tlvbuild" extract "$work/damaged.exe" "$work/damaged-dir"

@@ -131,4 +131,33 @@ TEST(FileCollection, RefusesFilesOf4GiBOrMore) {
   EXPECT_NE(listed.diagnostics.list()[0].problem.find("below 4 GiB"), std::string::npos);
 }
 
+TEST(FileCollection, RefusesTwoGroupsThatPutAFileInTheSamePlace) {
+  tlvtest::ScratchFolder folder;
+  for (const char* file : {"app/bin/tool.exe", "app/readme.txt", "extra/TOOL.exe", "extra/readme.txt"}) {
+    folder.Write(file, "x");
+  }
+  struct Case {
+    const char* second;  // the second [[files]] entry, which starts on line 6
+    const char* clash;   // "" when nothing clashes
+  };
+  const Case cases[] = {
+      {"[[files]]\nsource = \"extra/readme.txt\"\n", "\"readme.txt\" goes to \"%InstallPath%\""},
+      // Another spelling of the same folder, and a name apart only in case.
+      {"[[files]]\nsource = \"extra/TOOL.exe\"\ndestination = 'Bin/'\n", "\"TOOL.exe\" goes to \"%InstallPath%\\Bin\""},
+      {"[[files]]\nsource = \"extra/readme.txt\"\ndestination = 'docs'\n", ""},
+  };
+  for (const Case& test : cases) {
+    const Listed listed = Collect(folder, std::string("[[files]]\nsource = \"app\"\n") + test.second);
+    if (*test.clash == '\0') {
+      EXPECT_TRUE(listed.diagnostics.empty()) << listed.diagnostics.Format();
+      continue;
+    }
+    ASSERT_EQ(listed.diagnostics.size(), 1u) << test.second << listed.diagnostics.Format();
+    const tlvbuild::Diagnostic& found = listed.diagnostics.list()[0];
+    EXPECT_EQ(found.where.line, 6);
+    EXPECT_NE(found.problem.find(test.clash), std::string::npos) << found.problem;
+    EXPECT_NE(found.problem.find("group of line 4"), std::string::npos) << found.problem;
+  }
+}
+
 }  // namespace

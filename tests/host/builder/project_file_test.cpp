@@ -218,7 +218,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadProject{"UnknownKey", "nmae = \"x\"\n", 4, "unknown key \"nmae\"", "Did you mean \"name\"?"},
         BadProject{"WrongType", "[[files]]\nsource = 5\n", 5, "value of the wrong kind", "Write it as a string or an array of strings"},
-        BadProject{"TomlSyntax", "title = \"unterminated\n", 4, "", "Fix the TOML syntax"},
+        BadProject{"TomlSyntax", "title = [1,\n", 4, "", "Fix the TOML syntax"},
+        BadProject{"UnterminatedString", "title = \"unterminated\n", 4, "a string is not closed on its line",
+                   "on the same line"},
+        BadProject{"PathInDoubleQuotes", "[variables]\nTools = \"C:\\Program Files\\Tools\"\n", 5,
+                   "starts an escape sequence", "single quotes"},
         BadProject{"StageOutOfRange", "[[run]]\nprogram = 'x.exe'\nstage = 13\n", 6, "outside -1 to 12",
                    "Choose a number"},
         BadProject{"StageOfPageWithoutTemplate", "[[run]]\nprogram = 'x.exe'\nstage = 6\n", 6,
@@ -232,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadProject{"UnknownVariable", "[[files]]\nsource = \"f\"\ndestination = '%InstalPath%\\bin'\n", 6,
                    "%InstalPath%, which is no variable", "[variables]"},
         BadProject{"UnknownMacro", "[[files]]\nsource = \"f\"\ndestination = '<ProgramFile>\\x'\n", 6,
-                   "<ProgramFile>, which is no folder macro", "fix the spelling"},
+                   "<ProgramFile>, which is no folder macro (did you mean <ProgramFiles>?)", "fix the spelling"},
+        BadProject{"MacroNothingLike", "[[files]]\nsource = \"f\"\ndestination = '<Nowhere>\\x'\n", 6,
+                   "the folder macros are <AppData> <CommonAppData>", "fix the spelling"},
         BadProject{"UndeclaredComponent", "[[files]]\nsource = \"f\"\ncomponent = \"Help\"\n", 4,
                    "\"Help\" is not declared", "[[components]]"},
         BadProject{"UnknownLanguage", "[languages]\nlist = [\"en\", \"xx\"]\n", 5, "unknown language \"xx\"",
@@ -251,9 +257,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "gradient"},
         BadProject{"OddBinaryData", "[[registry]]\nroot = \"HKCU\"\nkey = 'K'\ntype = \"binary\"\nvalue = \"0ff\"\n", 8,
                    "pairs of hexadecimal digits", "value = \"01 ff 7a\""},
+        BadProject{"SigningCertificateWithoutKey", "[sign]\ncertificate = 'cert.pem'\n", 5,
+                   "a certificate without its key", "Give both"},
+        BadProject{"SigningPasswordInTheProject", "[sign]\npkcs12 = 'a.pfx'\npassword = \"secret\"\n", 6,
+                   "does not belong in the project file", "password_env"},
+        BadProject{"BrandingVersionNotNumbers", "[branding]\nversion = \"v2\"\n", 5, "is not numbers and dots",
+                   "2.5.0.1"},
         BadProject{"UnencodableText", "[variables]\nGreeting = \"\xD0\x93\xD0\xBE\"\n", 5,
                    "has no place in code page 1252", "code page"}),
     [](const testing::TestParamInfo<BadProject>& info) { return std::string(info.param.name); });
+
+TEST(ProjectFile, ARelativeInstallPathIsNamedAsWritten) {
+  tlvtest::ScratchFolder folder;
+  Diagnostics diagnostics;
+  auto project = tlvtest::ParseProject(folder, "name = \"A\"\nshort_name = \"A\"\ninstall_path = 'Demo\\App'\n",
+                                       diagnostics);
+  EXPECT_FALSE(project);
+  ASSERT_EQ(diagnostics.size(), 1u) << diagnostics.Format();
+  const std::string& problem = diagnostics.list()[0].problem;
+  EXPECT_NE(problem.find("\"Demo\\App\" is relative"), std::string::npos) << problem;
+  EXPECT_EQ(problem.find("%InstallPath%"), std::string::npos) << problem;
+}
 
 TEST(ProjectFile, ReportsEveryMistakeAtOnce) {
   tlvtest::ScratchFolder folder;

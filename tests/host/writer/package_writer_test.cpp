@@ -244,10 +244,12 @@ TEST(PackageWriter, HeaderFieldsLocateTheSettingsAndTheChecksumCoversByte40On) {
   }
 
   // The settings stream starts after the size field at P + S and runs to
-  // the end of the file.
+  // the end of the file, which zeros round up to 8 bytes for a signature.
   EXPECT_EQ(layout.packageOffset, contents.stub.size());
   EXPECT_EQ(layout.settingsStreamOffset, layout.packageOffset + layout.settingsOffset + 4u);
-  EXPECT_EQ(layout.settingsStreamOffset + layout.settingsStreamLength, program.size());
+  const std::size_t streamEnd = layout.settingsStreamOffset + layout.settingsStreamLength;
+  EXPECT_EQ(program.size(), (streamEnd + 7) / 8 * 8);
+  for (std::size_t i = streamEnd; i < program.size(); ++i) EXPECT_EQ(program[i], 0) << i;
   ByteReader packageHeader(program, layout.packageOffset + 4);
   EXPECT_EQ(packageHeader.U32(), layout.settingsOffset);
   tlv_test::InflateOutcome settings = tlv_test::InflateLikeProgram(

@@ -1,0 +1,16 @@
+// What a setup program tells whoever started it (a deployment tool, a script, a CI job) through its exit
+// code. The numbers are the ones Windows Installer uses for the same outcomes, which deployment tools
+// already know; docs/shipping.md has the table for people.
+#pragma once
+
+#include <stdint.h>
+
+enum SetupExitCode : uint32_t {
+  kExitSuccess = 0,
+  kExitCancelled = 1602,           // the user cancelled; whatever was installed has been undone
+  kExitInstallFailed = 1603,       // the installation failed and was rolled back
+  kExitSetupDamaged = 1620,        // the setup program is damaged, or could not read or start itself
+  kExitRequirementsNotMet = 1633,  // this machine does not meet the package's requirements
+  kExitBadCommandLine = 1639,      // reserved: today every command line is accepted
+  kExitRestartNeeded = 3010,       // installed; complete after the next restart
+};

@@ -1,0 +1,90 @@
+// What a deployment tool sees of an installation: the exit code of each way a run can end, from the enum
+// the setup program itself uses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/exit_codes.h"
+#include "host_files.h"
+#include "package_writer.h"
+#include "settings_stream.h"
+#include "setup_fixtures.h"
+#include "wine_session.h"
+
+namespace tlv_e2e {
+namespace {
+
+const char kSetup[] = "C:\\Downloads\\setup.exe";
+
+tlv::Bytes MakeSetup(std::uint8_t install_flags, const std::function<void(tlv::SettingsStream&)>& more = {},
+                     const std::string& file_name = "readme.txt") {
+  tlv::SetupProgramContents contents = ContentsWithStub();
+  tlv::SettingsStream settings = ProductSettings("Demo", "Demo 1.0", install_flags);
+  settings.AddVariable("%InstallPath%", "C:\\Demo");
+  if (more) more(settings);
+  contents.settingsStream = settings.Finish().bytes;
+  tlv::FileGroup group;
+  group.destination = "%InstallPath%";
+  group.entries.push_back(FileEntry(file_name, 0, "hello", tlv::StoreMode::Raw));
+  contents.fileGroups.push_back(group);
+  tlv::SetupProgramResult result = tlv::WriteSetupProgram(contents);
+  EXPECT_TRUE(result.ok()) << result.error;
+  return result.bytes;
+}
+
+// A name the file table cannot legitimately hold, put in after writing (the writer refuses it), with the
+// checksum mended: the worker stops at it and rolls back what it made.
+tlv::Bytes FailingSetup() {
+  tlv::Bytes program = MakeSetup(0, {}, "PLACEHOLDER");
+  const std::string from = "PLACEHOLDER", to = "..\\evil.txt";
+  auto at = std::search(program.begin(), program.end(), from.begin(), from.end());
+  EXPECT_NE(at, program.end());
+  if (at != program.end()) std::copy(to.begin(), to.end(), at);
+  EXPECT_TRUE(tlv::UpdateChecksum(program));
+  return program;
+}
+
+struct ExitCase {
+  const char* what;
+  std::function<tlv::Bytes()> make;
+  std::vector<std::string> arguments;
+  std::vector<int> answers;
+  std::uint32_t code;
+};
+
+TEST(ExitCodes, EachWayARunEndsHasItsCode) {
+  tlv::Requirements impossible;
+  impossible.minWindows = "XP";
+  const std::vector<ExitCase> cases = {
+      {"silent success", [] { return MakeSetup(0); }, {"s"}, {}, kExitSuccess},
+      // The restart question is answered No: installed, but complete only after a restart.
+      {"success that needs a restart", [] { return MakeSetup(kRestartAfterInstallFlag); }, {"s"}, {kNoButton},
+       kExitRestartNeeded},
+      {"requirements not met",
+       [&] { return MakeSetup(0, [&](tlv::SettingsStream& s) { s.AddRequirements(impossible); }); }, {"s"}, {},
+       kExitRequirementsNotMet},
+      {"failed and rolled back", FailingSetup, {"s"}, {}, kExitInstallFailed},
+      {"damaged",
+       [] {
+         tlv::Bytes p = MakeSetup(0);
+         p[(p[kPackageOffsetField] | p[kPackageOffsetField + 1] << 8) + 20] ^= 1;  // in the file table
+         return p;
+       },
+       {"s"}, {}, kExitSetupDamaged},
+      // The wizard's frame: Cancel, then Yes to the question whether to quit.
+      {"cancelled in the wizard", [] { return MakeSetup(0); }, {}, {1012, kYesButton}, kExitCancelled},
+  };
+  WineSession session("win98");
+  for (const ExitCase& c : cases) {
+    WriteHostFile(session.ToHostPath(kSetup), c.make());
+    const WatchResult result = session.Run(kSetup, c.arguments, c.answers);
+    EXPECT_FALSE(result.timed_out) << c.what;
+    EXPECT_EQ(result.exit_code, c.code) << c.what << "\n" << result;
+  }
+}
+
+}  // namespace
+}  // namespace tlv_e2e
