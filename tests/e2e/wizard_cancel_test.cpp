@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_codes.h"
 #include "prefix_files.h"
 #include "prefix_snapshot.h"
 #include "wine_session.h"
@@ -43,7 +44,7 @@ TEST(WizardCancel, OnTheLicencePageNoStaysAndYesEndsWithoutPageLists) {
       wizard::WaitEnd(),
   });
   ASSERT_TRUE(result.Completed()) << result;
-  EXPECT_EQ(result.exit_code, 0u);
+  EXPECT_EQ(result.exit_code, kExitCancelled);
   EXPECT_EQ(result.State("after-no").PageTitle(), t.licence);
   ASSERT_EQ(result.boxes.size(), 2u) << result;
   for (const WatchedBox& box : result.boxes) {
@@ -84,6 +85,7 @@ TEST(WizardCancel, WhileALargeFileIsWrittenYesUndoesEverything) {
       wizard::WaitEnd(),
   });
   ASSERT_TRUE(result.Completed()) << result;
+  EXPECT_EQ(result.exit_code, kExitCancelled);
   ASSERT_EQ(result.boxes.size(), 1u) << result;
   EXPECT_EQ(result.boxes[0].text, t.quit_installing_question);
 

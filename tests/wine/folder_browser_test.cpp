@@ -1,6 +1,7 @@
 // The shell's folder browser, started at a folder and answered from another thread.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <thread>
@@ -20,12 +21,29 @@ BOOL CALLBACK FindTitle(HWND child, LPARAM found) {
   return TRUE;
 }
 
-// Waits up to five seconds for the browser, notes whether it shows the title, then presses the button.
+// The text of the folder the browser's tree has selected, "" while there is none.
+std::string SelectedFolder(HWND browser) {
+  HWND tree = FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
+  HTREEITEM item = tree ? (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) : nullptr;
+  char text[MAX_PATH] = "";
+  TVITEMA request = {};
+  request.mask = TVIF_TEXT;
+  request.hItem = item;
+  request.pszText = text;
+  request.cchTextMax = sizeof(text);
+  if (item) SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&request);
+  return text;
+}
+
+// Waits up to five seconds for the browser and for its tree to reach the start folder (the tree fills
+// itself after the dialog is up, slowly on a busy machine), notes whether it shows the title, then
+// presses the button.
 void Press(int button, bool* titled) {
   HWND browser = nullptr;
   for (int i = 0; i < 500 && !(browser = FindWindowA("#32770", nullptr)); ++i) Sleep(10);
   if (!browser) return;
   SendMessageA(browser, WM_NULL, 0, 0);  // returns once the browser has set itself up
+  for (int i = 0; i < 500 && SelectedFolder(browser) != "tlv_browse"; ++i) Sleep(10);
   EnumChildWindows(browser, FindTitle, (LPARAM)titled);
   PostMessageA(browser, WM_COMMAND, button, 0);
 }
