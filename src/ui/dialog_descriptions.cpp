@@ -215,11 +215,11 @@ std::vector<DialogDescription> CompactSet() {
       {s + kShortcutsTemplate, kPageDialog, 266, 117, "", {
           {kStaticLeft, kPageTitle, 7, 5, 252, 11, kShortcutsTitle},
           {kEtchedLine, kHeaderLine, 0, 20, 266, 1, ""},
-          {kStaticLeft, kPageText, 7, 25, 252, 16, kShortcutsIntro},
-          {kCheckBox, kGroupCheck, 7, 44, 252, 10, kGroupCheckText, kDisabled},
-          {kComboDropDown, kGroupCombo, 19, 56, 240, 80, "", kDisabled},
-          {kCheckBox, kDesktopCheck, 7, 76, 252, 10, kDesktopCheckText, kDisabled},
-          {kCheckBox, kQuickLaunchCheck, 7, 89, 252, 10, kQuickLaunchCheckText, kDisabled},
+          {kStaticLeft, kPageText, 7, 25, 252, 24, kShortcutsIntro},
+          {kCheckBox, kGroupCheck, 7, 51, 252, 10, kGroupCheckText, kDisabled},
+          {kComboDropDown, kGroupCombo, 19, 63, 240, 80, "", kDisabled},
+          {kCheckBox, kDesktopCheck, 7, 82, 252, 10, kDesktopCheckText, kDisabled},
+          {kCheckBox, kQuickLaunchCheck, 7, 94, 252, 10, kQuickLaunchCheckText, kDisabled},
       }},
       {s + kReadyTemplate, kPageDialog, 266, 117, "", {
           {kStaticLeft, kPageTitle, 7, 5, 252, 11, kReadyTitle},
