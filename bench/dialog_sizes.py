@@ -9,13 +9,11 @@ usage: dialog_sizes.py BUILD_DIR      (the host build folder, built)
    compared with the expander's template of the same dialog (the question dialog); then every
    expanded template is compiled as a plain dialog resource beside the stub's own resources, and the
    growth of the resource section is reported.
-3. The expander's code, compiled with the stub's flags (from the stub's own compile settings), without
-   link-time optimisation, by section; then the stub linked again with the expander, the blob and one
-   caller of each entry point, compared with the stub section by section.
+3. In the stub (which carries them since the wizard): the blob and the expander's functions that the
+   linker placed on their own, from the stub's map.
 """
 import os
 import re
-import shlex
 import struct
 import subprocess
 import sys
@@ -38,16 +36,6 @@ BEGIN
   LTEXT "", 1001, 48, 8, 245, 73, SS_NOPREFIX | NOT WS_GROUP
   ICON "", 1002, 14, 8, 20, 20
 END
-"""
-
-PROBE_CALLER = """
-#include "ui/packed_dialogs.h"
-static INT_PTR CALLBACK Quiet(HWND, UINT, WPARAM, LPARAM) { return 0; }
-extern "C" void ProbeDialogs(HWND owner) {
-  CreatePackedDialog(142, owner, Quiet, 0);
-  ShowPackedDialog(200, owner, Quiet, 0);
-  ReleasePackedDialogs();
-}
 """
 
 
@@ -91,16 +79,6 @@ def object_sections(path):
     return sizes
 
 
-def stub_flags(windows):
-    flags = {}
-    for line in open(os.path.join(windows, "src/CMakeFiles/stub.dir/flags.make")):
-        if " = " in line and not line.startswith("#"):
-            key, value = line.rstrip("\n").split(" = ", 1)
-            flags[key] = value
-    includes = open(os.path.join(windows, "src/CMakeFiles/stub.dir/includes_CXX.rsp")).read()
-    return shlex.split(flags["CXX_FLAGS"]) + shlex.split(flags["CXX_DEFINES"]) + shlex.split(includes)
-
-
 def main(build):
     with tempfile.TemporaryDirectory(prefix="tlv-dialog-sizes.") as work:
         return report(build, work)
@@ -136,43 +114,19 @@ def report(build, work):
     print(f"resource section: {sizes[0]} bytes now, {sizes[1]} with the {len(ids)} templates as plain "
           f"resources: +{sizes[1] - sizes[0]} bytes before file alignment\n")
 
-    # 3. Code.
-    flags = stub_flags(windows)
-    sources = [os.path.join(SRC, "ui/dialog_templates.cpp"), os.path.join(SRC, "ui/packed_dialogs.cpp")]
-    for source in sources:
-        obj = os.path.join(work, os.path.basename(source) + ".o")
-        run([TOOLS + "g++-posix"] + flags + ["-fno-lto", "-c", source, "-o", obj],
-            cwd=os.path.join(windows, "src"))
-        sections = object_sections(obj)
-        by_section = ", ".join(f"{name} {sections.get(name, 0)}" for name in (".text", ".rdata", ".data", ".bss"))
-        print(f"{os.path.basename(source)} with the stub's flags, no LTO: {by_section}")
-
-    caller = os.path.join(work, "probe_caller.cpp")
-    open(caller, "w").write(PROBE_CALLER)
-    objects = []
-    for source in sources + [os.path.join(windows, "src/dialog_blob.cpp"), caller]:
-        obj = os.path.join(work, "lto_" + os.path.basename(source) + ".o")
-        run([TOOLS + "g++-posix"] + flags + ["-c", source, "-o", obj], cwd=os.path.join(windows, "src"))
-        objects.append(obj)
-    link = open(os.path.join(windows, "src/CMakeFiles/stub.dir/link.txt")).read().splitlines()[-1]
-    probe = os.path.join(work, "stub_with_dialogs.exe")
-    link = link.replace("-o ../bin/stub.exe", "-o " + probe)
-    link = re.sub(r"-Wl,-Map,\S+", "-Wl,-Map," + os.path.join(work, "probe.map"), link)
-    link = link.replace("-Wl,--out-implib,libstub.dll.a", "")
-    link = link.replace("@CMakeFiles/stub.dir/linkLibs.rsp",
-                        " ".join(objects) + " -Wl,-u,_ProbeDialogs @CMakeFiles/stub.dir/linkLibs.rsp")
-    subprocess.run(link, shell=True, check=True, cwd=os.path.join(windows, "src"))
-    objcopy = run(["sh", "-c", f"command -v {TOOLS}objcopy"]).strip()
-    run(["python3", os.path.join(SRC, "../scripts/finish-stub.py"), objcopy, probe])
-    stub_total, stub_sections = section_sizes(os.path.join(windows, "bin/stub.exe"))
-    probe_total, probe_sections = section_sizes(probe)
-    print(f"stub {stub_total} bytes; linked with the expander, the blob and a caller: {probe_total} bytes "
-          f"(+{probe_total - stub_total})")
-    for name in sorted(set(stub_sections) | set(probe_sections)):
-        before = stub_sections.get(name, (0, 0))[0]
-        after = probe_sections.get(name, (0, 0))[0]
-        if before != after:
-            print(f"  {name:8} in memory {before:6} -> {after:6} (+{after - before})")
+    # 3. In the stub: the blob and the expander, as the linker placed them (after link-time optimisation
+    # the expander's functions may be merged into their callers; what stands alone is listed).
+    pieces = {}
+    for line in open(os.path.join(windows, "stub.map")):
+        m = re.match(r"\s*[0-9a-f]+\s+([0-9a-f]+)\s+\d+\s+\S+\.obj:\((?:\.text|\.rdata)\$?(.*)\)", line)
+        if m and re.search(r"DialogBlob|DialogCatalogue|DialogTemplate|WriteTemplate|PackedDialog|RunPackedTemplate",
+                           m.group(2)):
+            pieces[m.group(2).lstrip("\x01_")] = int(m.group(1), 16)
+    stub_total, _ = section_sizes(os.path.join(windows, "bin/stub.exe"))
+    print(f"stub {stub_total} bytes; the packed templates and their expander in it:")
+    for name, size in sorted(pieces.items(), key=lambda item: -item[1]):
+        print(f"  {size:6}  {name}")
+    print(f"  {sum(pieces.values()):6}  in all")
     return 0
 
 
