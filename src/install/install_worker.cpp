@@ -111,16 +111,18 @@ static void LogExpandedLines(char kind, const StringList& list) {
   }
 }
 
-// The Add/Remove Programs entry. Its errors are not reported: the product works without it.
+// The Add/Remove Programs entry. Its errors are not reported: the product works without it. The
+// command is quoted: unquoted, a path with blanks would let a planted "C:\Program.exe" run instead.
 static void RegisterUninstaller(const char* uninstaller) {
   char* key = ConcatenateTexts(kUninstallKeyBase, g_package.short_product_name);
+  char* command = ConcatenateTexts("\"", uninstaller, "\"");
   const char* name = g_package.full_product_name ? g_package.full_product_name : "";
-  if (key) {
+  if (key && command) {
     WriteRegistryValue(kLocalMachine, key, "DisplayName", REG_SZ, name, (uint32_t)TextLength(name) + 1);
-    WriteRegistryValue(kLocalMachine, key, "UninstallString", REG_SZ, uninstaller,
-                       (uint32_t)TextLength(uninstaller) + 1);
+    WriteRegistryValue(kLocalMachine, key, "UninstallString", REG_SZ, command, (uint32_t)TextLength(command) + 1);
   }
   LogWholeKey(kLocalMachine, key, false);
+  FreeMemory(command);
   FreeMemory(key);
 }
 

@@ -126,7 +126,7 @@ TEST_P(RealisticProduct, InstallsEveryKindOfItemAndLogsItInOrder) {
             "\"C:\\\\Demo\\\\demo.exe,2\"");
   const std::string uninstall = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo";
   EXPECT_EQ(FindRegistryData(machine, uninstall, "DisplayName"), "\"Demo 1.0\"");
-  EXPECT_EQ(FindRegistryData(machine, uninstall, "UninstallString"), "\"C:\\\\Demo\\\\uninst.exe\"");
+  EXPECT_EQ(FindRegistryData(machine, uninstall, "UninstallString"), "\"\\\"C:\\\\Demo\\\\uninst.exe\\\"\"");
   const std::string shared_dlls = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
   EXPECT_EQ(FindRegistryData(machine, shared_dlls, "C:\\Demo\\shared\\common.dll"), "dword:00000001");
   EXPECT_EQ(FindRegistryData(machine, shared_dlls, quick_launch + "\\Demo.lnk"), "dword:00000001");

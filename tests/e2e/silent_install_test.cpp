@@ -131,7 +131,7 @@ TEST_F(SilentInstallTest, InstallsFilesFoldersUninstallerAndLog) {
   std::string machine = session_.prefix() + "/system.reg";
   const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo";
   EXPECT_EQ(FindRegistryData(machine, key, "DisplayName"), "\"Demo 1.0\"");
-  EXPECT_EQ(FindRegistryData(machine, key, "UninstallString"), "\"C:\\\\Demo\\\\uninst.exe\"");
+  EXPECT_EQ(FindRegistryData(machine, key, "UninstallString"), "\"\\\"C:\\\\Demo\\\\uninst.exe\\\"\"");
   EXPECT_EQ(FindRegistryData(machine, kSharedDlls, "C:\\Demo\\shared\\common.dll"), "dword:00000001");
 }
 
