@@ -97,6 +97,8 @@ static void GoForward() {
   bool before_installing = next < kInstallingPage;
   ShowButton(kBackButton, before_installing);
   if (!before_installing) ShowButton(kNextButton, false);
+  // Enter on the finish page means Finish, the one button left.
+  if (next == kFinishPage) SendMessageA(Frame(), DM_SETDEFID, kCancelButton, 0);
   KeepFocusInWizard();
 }
 

@@ -58,7 +58,7 @@ TEST(WizardNavigation, ListsRunInPageOrderBackKeepsTheChoicesAndNoGoesOn) {
       wizard::Answer(kNoButton),
       wizard::WaitPage(t.finish),
       wizard::State("finish"),
-      wizard::Click(kWizardCancel),
+      wizard::PressEnter(),  // Finish is the finish page's default button
       wizard::WaitEnd(),
   });
   ASSERT_TRUE(result.Completed()) << result;

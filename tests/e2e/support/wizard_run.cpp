@@ -36,6 +36,7 @@ WizardStep Answer(int button, const std::string& shot) {
 WizardStep Shot(const std::string& name) { return {"shot", {name}}; }
 WizardStep Handshake(const std::string& name) { return {"handshake", {name}}; }
 WizardStep CloseWizard() { return {"close-wizard", {}}; }
+WizardStep PressEnter() { return {"press-enter", {}}; }
 WizardStep CloseBackground() { return {"close-background", {}}; }
 WizardStep Sleep(int milliseconds) { return {"sleep", {std::to_string(milliseconds)}}; }
 WizardStep Walk(const std::string& prefix) { return {"walk", {prefix}}; }

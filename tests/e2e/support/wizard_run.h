@@ -51,6 +51,8 @@ WizardStep Handshake(const std::string& name);
 // The close box of the wizard's frame, or of the background window.
 WizardStep CloseWizard();
 WizardStep CloseBackground();
+// Enter, where the wizard's keyboard focus is.
+WizardStep PressEnter();
 WizardStep Sleep(int milliseconds);
 // Next through every page, waiting while it installs, then Finish, with a state and a screenshot
 // "<prefix>-NN-<title>" of each page on the way.

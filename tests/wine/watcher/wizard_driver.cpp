@@ -316,6 +316,20 @@ Outcome PressCloseBox(Driver* driver, bool background) {
   return Outcome::kDone;
 }
 
+// Posted to the window with the keyboard focus, as the keyboard would: the program's dialog handling
+// decides what Enter means there.
+Outcome PressEnter(Driver* driver) {
+  WizardWindows windows = Windows(*driver);
+  if (windows.frame == nullptr) return Fail(driver, L"no wizard window");
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof(info);
+  DWORD thread = GetWindowThreadProcessId(windows.frame, nullptr);
+  HWND target = GetGUIThreadInfo(thread, &info) && info.hwndFocus ? info.hwndFocus : windows.frame;
+  PostMessageW(target, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageW(target, WM_KEYUP, VK_RETURN, 0xC0000001);
+  return Outcome::kDone;
+}
+
 Outcome WaitEnd(Driver* driver) {
   for (;;) {
     if (HasEnded(driver->program.process)) return Outcome::kDone;
@@ -415,6 +429,7 @@ Outcome RunStep(Driver* driver, const ScriptStep& step) {
   }
   if (verb == L"close-wizard") return PressCloseBox(driver, false);
   if (verb == L"close-background") return PressCloseBox(driver, true);
+  if (verb == L"press-enter") return PressEnter(driver);
   if (verb == L"sleep") {
     long ms = 0;
     if (!ParseNumber(a[0], &ms) || ms < 0) return Fail(driver, L"'" + a[0] + L"' is no time");

@@ -16,7 +16,7 @@ const StepShape kShapes[] = {
     {L"wait-page", 1, 1}, {L"wait-control", 1, 1}, {L"wait-text", 2, 2}, {L"state", 1, 1},    {L"set-text", 2, 2},
     {L"select", 2, 2},    {L"check", 2, 2},        {L"click", 1, 1},    {L"answer", 1, 2},
     {L"shot", 1, 1},      {L"handshake", 1, 1},    {L"close-wizard", 0, 0},  {L"close-background", 0, 0},
-    {L"sleep", 1, 1},     {L"walk", 1, 1},         {L"wait-end", 0, 0},
+    {L"sleep", 1, 1},     {L"walk", 1, 1},         {L"wait-end", 0, 0},      {L"press-enter", 0, 0},
 };
 
 std::wstring FromUtf8(const std::string& text) {

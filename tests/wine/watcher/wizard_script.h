@@ -13,6 +13,7 @@
 //   shot NAME                screenshot by handshake: create NAME.shot, wait until the test removed it
 //   handshake NAME           create NAME.wait in the exchange folder and wait until the test removed it
 //   close-wizard             press the close box of the wizard's frame
+//   press-enter              press Enter where the wizard's keyboard focus is
 //   close-background         press the close box of the background window
 //   sleep MS
 //   walk PREFIX              the default way through: on each new page record the state and take the
