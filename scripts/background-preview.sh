@@ -11,23 +11,8 @@
 #   background-144.png    1536 x 1152 at 144 dpi, with a caption bar
 set -euo pipefail
 
-if [ $# -lt 1 ] || [ $# -gt 2 ]; then
-  echo "usage: $0 BUILD_DIR [OUTPUT_DIR]" >&2
-  exit 2
-fi
-build=$(realpath -- "$1")
-out=$(realpath -m -- "${2:-$build/background-preview}")
-program=$build/windows/bin/background_preview.exe
-template=$build/wine-template
-for tool in Xvfb import wine wineserver; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "background-preview: '$tool' not found; run scripts/install-deps.sh" >&2
-    exit 1
-  fi
-done
-[ -f "$program" ] || { echo "background-preview: $program not built" >&2; exit 1; }
-[ -f "$template/.tlv-template-complete" ] || "$(dirname "$0")/wine-template.sh" "$template"
-mkdir -p "$out"
+source "$(dirname "$0")/preview-common.sh"
+preview_prepare background-preview background_preview.exe "$@"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tlv-background.XXXXXX")
 xvfb_pid=

@@ -12,23 +12,8 @@
 #   compact.png      every page of the compact set in its frame, and the compact uninstall page
 set -euo pipefail
 
-if [ $# -lt 1 ] || [ $# -gt 2 ]; then
-  echo "usage: $0 BUILD_DIR [OUTPUT_DIR]" >&2
-  exit 2
-fi
-build=$(realpath -- "$1")
-out=$(realpath -m -- "${2:-$build/dialog-preview}")
-program=$build/windows/bin/dialog_preview.exe
-template=$build/wine-template
-for tool in Xvfb import wine wineserver; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "dialog-preview: '$tool' not found; run scripts/install-deps.sh" >&2
-    exit 1
-  fi
-done
-[ -f "$program" ] || { echo "dialog-preview: $program not built" >&2; exit 1; }
-[ -f "$template/.tlv-template-complete" ] || "$(dirname "$0")/wine-template.sh" "$template"
-mkdir -p "$out"
+source "$(dirname "$0")/preview-common.sh"
+preview_prepare dialog-preview dialog_preview.exe "$@"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tlv-preview.XXXXXX")
 xvfb_pid=
