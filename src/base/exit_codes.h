@@ -11,6 +11,6 @@ enum SetupExitCode : uint32_t {
   kExitInstallFailed = 1603,       // the installation failed and was rolled back
   kExitSetupDamaged = 1620,        // the setup program is damaged, or could not read or start itself
   kExitRequirementsNotMet = 1633,  // this machine does not meet the package's requirements
-  kExitBadCommandLine = 1639,      // reserved: today every command line is accepted
+  kExitBadCommandLine = 1639,      // a switch the program does not know, or /D= without a full path
   kExitRestartNeeded = 3010,       // installed; complete after the next restart
 };

@@ -22,6 +22,14 @@ struct ProcessState {
   int arg_count;
 
   int silent;
+  // The switches a deployment tool passes (ParseCommandLine): "/S", "/SILENT", "/VERYSILENT" ask for a run
+  // without the wizard; "/S" and "/VERYSILENT" also for no question at all (every box takes the answer
+  // that loses nothing); "/D=" gives the install folder, as typed.
+  int silent_switch;
+  int unattended;
+  char* install_path_switch;
+  int usage_switch;  // "/?"
+  int bad_switch;    // a switch it does not know, or a /D= folder that is not a full path
   int uninstall_mode;  // the run found an install log beside it (or named on its command line)
   uint32_t exit_code;  // a SetupExitCode (base/exit_codes.h); zero-filled: success
 };

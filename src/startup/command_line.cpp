@@ -1,6 +1,7 @@
 #include "startup/command_line.h"
 
 #include "base/chars.h"
+#include "base/path.h"
 #include "base/process_state.h"
 #include "base/text.h"
 
@@ -22,11 +23,47 @@ int SplitArguments(char* text, char** args, int slots) {
   return count;
 }
 
+// The install folder of "/D=": the rest of the command line as typed (the upper-case copy has the same
+// layout), without surrounding quotes.
+static void ReadInstallPathSwitch(const char* rest) {
+  if (*rest == '"') ++rest;
+  char* path = DuplicateText(rest, 0);
+  if (!path) return;
+  int length = TextLength(path);
+  while (length && (path[length - 1] == ' ' || path[length - 1] == '"')) path[--length] = '\0';
+  g_process.install_path_switch = path;
+  if (!IsValidFullPath(path)) g_process.bad_switch = 1;
+}
+
+// Switches are matched on the upper-case copy; "/D=" ends them.
+static void ReadSwitches(const char* command_line) {
+  for (int i = 1; i < g_process.arg_count; ++i) {
+    const char* arg = g_process.args[i];
+    if (arg[0] != '/') continue;
+    if (TextEquals(arg, "/S") || TextEquals(arg, "/VERYSILENT")) {
+      g_process.silent_switch = g_process.unattended = 1;
+    } else if (TextEquals(arg, "/SILENT")) {
+      g_process.silent_switch = 1;
+    } else if (TextEquals(arg, "/?")) {
+      g_process.usage_switch = 1;
+    } else if (arg[1] == 'D' && arg[2] == '=') {
+      ReadInstallPathSwitch(command_line + (arg - g_process.command_line) + 3);
+      return;
+    } else {
+      g_process.bad_switch = 1;
+    }
+  }
+}
+
 void ParseCommandLine(const char* command_line) {
-  g_process.command_line = DuplicateText(command_line ? command_line : "", 0);
+  if (!command_line) command_line = "";
+  g_process.command_line = DuplicateText(command_line, 0);
   if (!g_process.command_line) return;
   UpperText(g_process.command_line);
   g_process.arg_count = SplitArguments(g_process.command_line, g_process.args, kArgumentSlots);
+  ReadSwitches(command_line);
 }
 
-bool IsSilentRequest() { return g_process.arg_count >= 2 && g_process.args[1][0] == 'S'; }
+bool IsSilentRequest() {
+  return g_process.silent_switch || (g_process.arg_count >= 2 && g_process.args[1][0] == 'S');
+}

@@ -12,6 +12,7 @@
 #include "package/package_state.h"
 #include "package/settings_loader.h"
 #include "package/string_tables.h"
+#include "package/variables.h"
 #include "startup/command_line.h"
 #include "startup/init_steps.h"
 #include "startup/end_of_run.h"
@@ -21,6 +22,15 @@
 #include "system/worker_control.h"
 #include "system/worker_watcher.h"
 #include "uninstall/rollback.h"
+
+// For "/?" and for a switch the program does not know.
+static void ShowSwitches() {
+  const char kSwitches[] =
+      "Switches:\n/S or /VERYSILENT\tno window and no question\n/SILENT\tno wizard\n"
+      "/D=folder\tthe install folder (the last switch; blanks allowed)";
+  g_process.exit_code = g_process.bad_switch ? kExitBadCommandLine : kExitSuccess;
+  ShowMessage(nullptr, kStartupCaption, kSwitches, nullptr, g_process.bad_switch ? kIconError : kBoxOk);
+}
 
 static void RunUninstallMode() {
   g_process.exit_code = kExitSuccess;
@@ -56,6 +66,7 @@ static void RunSilentInstall() {
 static void RunInstallMode() {
   g_process.silent = IsSilentRequest();
   if (!LoadSettingsBlock()) return;
+  if (g_process.install_path_switch) SetVariable("%InstallPath%", g_process.install_path_switch);
   int failure = CheckRequirements();
   if (failure) {
     g_process.exit_code = kExitRequirementsNotMet;
@@ -83,6 +94,10 @@ void RunSetup() {
     return;
   }
   InitStep(kCommandLineStep);
+  if (g_process.bad_switch || g_process.usage_switch) {
+    ShowSwitches();
+    return;
+  }
 
   char* log_path = GetLogPath();
   bool uninstall = log_path && IsInstallLog(log_path);

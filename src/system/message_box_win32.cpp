@@ -2,10 +2,22 @@
 
 #include <windows.h>
 
+#include "base/process_state.h"
+
 static char g_error_text[1024];
+
+// A run that nobody watches takes at every box the answer that loses nothing: No rather than Yes (which
+// skips an item or deletes one), Cancel rather than OK (which would retry a full disk for ever).
+static int UnattendedAnswer(uint32_t style) {
+  uint32_t buttons = style & 0xF;
+  if (buttons == kBoxYesNo) return IDNO;
+  if (buttons == kBoxOkCancel) return IDCANCEL;
+  return IDOK;
+}
 
 int ShowMessage(void* owner, const char* caption, const char* format, const char* first,
                 const char* second, const char* third, uint32_t style) {
+  if (g_process.unattended) return UnattendedAnswer(style);
   char text[1024];
   const char* shown = format;
   if (first) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,6 +84,33 @@ TEST(ExitCodes, EachWayARunEndsHasItsCode) {
     const WatchResult result = session.Run(kSetup, c.arguments, c.answers);
     EXPECT_FALSE(result.timed_out) << c.what;
     EXPECT_EQ(result.exit_code, c.code) << c.what << "\n" << result;
+  }
+}
+
+// The switches of deployment tools: /S asks nothing (the restart question takes No, so no restart), /D=
+// puts the product into the folder as typed, blanks and letter case included; a switch the program does
+// not know and /? install nothing.
+TEST(Switches, FullySilentRunsAskNothingAndTakeTheFolderAsTyped) {
+  WineSession session("winxp");
+  WriteHostFile(session.ToHostPath(kSetup), MakeSetup(kRestartAfterInstallFlag));
+  WatchResult result = session.Run(kSetup, {"/S", "/D=C:\\My Programs\\Demo Two"});
+  EXPECT_TRUE(result.boxes.empty()) << result;
+  EXPECT_EQ(result.exit_code, kExitRestartNeeded) << result;
+  EXPECT_TRUE(std::filesystem::exists(session.DriveC() + "/My Programs/Demo Two/readme.txt"));
+  EXPECT_FALSE(std::filesystem::exists(session.DriveC() + "/Demo"));
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::uint32_t code;
+  } refused[] = {{{"/X"}, kExitBadCommandLine},
+                 {{"/D=Demo"}, kExitBadCommandLine},
+                 {{"/?"}, kExitSuccess}};
+  for (const Case& c : refused) {
+    result = session.Run(kSetup, c.arguments);
+    ASSERT_EQ(result.boxes.size(), 1u) << c.arguments[0] << "\n" << result;
+    EXPECT_NE(result.boxes[0].text.find("/VERYSILENT"), std::string::npos) << c.arguments[0];
+    EXPECT_EQ(result.exit_code, c.code) << c.arguments[0];
+    EXPECT_FALSE(std::filesystem::exists(session.DriveC() + "/Demo")) << c.arguments[0];
   }
 }
 

@@ -70,14 +70,14 @@ class StartupTest : public testing::Test {
 
 TEST_F(StartupTest, AGoodPackageLoadsQuietlyWhateverTheCommandLine) {
   std::string setup = Place(MakeSetup().bytes, "setup.exe");
-  const std::vector<std::vector<std::string>> silent = {{"s"}, {"silent"}};
+  const std::vector<std::vector<std::string>> silent = {{"s"}, {"silent"}, {"/S"}, {"/silent"}, {"/VERYSILENT"}};
   for (const auto& arguments : silent) ExpectQuietRun(session_.Run(setup, arguments), arguments[0]);
 
   // Any other command line opens the wizard, nothing before it. The package enables no page, so the
   // frame is its one window, and the watcher's Next ends it before anything is installed: the run
   // reports that it did not install, as a cancelled one does.
   const std::vector<std::vector<std::string>> windowed = {
-      {}, {"/S"}, {"a.log"},  // a short .log is no log path
+      {}, {"a.log"},  // a short .log is no log path
       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"},
   };
   for (const auto& arguments : windowed) {

@@ -46,13 +46,58 @@ TEST(CommandLine, AFirstArgumentBeginningWithSAsksForSilence) {
     bool silent;
   } cases[] = {
       {"setup.exe s", true},          {"setup.exe silent", true}, {"setup.exe SILENT", true},
-      {"setup.exe /S", false},        {"setup.exe", false},       {"setup.exe x s", false},
-      {"\"setup.exe\" Sx y z", true},
+      {"setup.exe /S", true},         {"setup.exe", false},       {"setup.exe x s", false},
+      {"\"setup.exe\" Sx y z", true},  {"setup.exe /x", false},
   };
   for (const Case& c : cases) {
     ResetProgramState();
     ParseCommandLine(c.line);
     EXPECT_EQ(IsSilentRequest(), c.silent) << c.line;
+    free(g_process.command_line);
+  }
+}
+
+// The switches a deployment tool passes: which ask for silence, which for no question at all, the install
+// folder as typed, and what is a bad command line.
+TEST(CommandLine, SwitchesAskForSilenceQuestionsAndTheFolder) {
+  struct Case {
+    const char* line;
+    int silent;
+    int unattended;
+    const char* folder;  // null: none given
+    int usage;
+    int bad;
+  } cases[] = {
+      {"setup.exe /S", 1, 1, nullptr, 0, 0},
+      {"setup.exe /verysilent", 1, 1, nullptr, 0, 0},
+      {"setup.exe /Silent", 1, 0, nullptr, 0, 0},
+      {"setup.exe /?", 0, 0, nullptr, 1, 0},
+      {"setup.exe /S /D=C:\\Program Files\\My App", 1, 1, "C:\\Program Files\\My App", 0, 0},
+      {"setup.exe /d=\"D:\\Tools\\App\"  ", 0, 0, "D:\\Tools\\App", 0, 0},
+      {"setup.exe /D=\\\\server\\share\\App", 0, 0, "\\\\server\\share\\App", 0, 0},
+      // /D= is the last switch: what follows is part of the folder, here one it refuses.
+      {"setup.exe /D=C:\\App /S", 0, 0, "C:\\App /S", 0, 1},
+      {"setup.exe /D=relative\\path", 0, 0, "relative\\path", 0, 1},
+      {"setup.exe /D=", 0, 0, "", 0, 1},
+      {"setup.exe /X", 0, 0, nullptr, 0, 1},
+      {"setup.exe /SS", 0, 0, nullptr, 0, 1},
+      {"setup.exe s /S", 1, 1, nullptr, 0, 0},
+      {"setup.exe C:\\x\\uninstall.log", 0, 0, nullptr, 0, 0},  // no switch: a log path stays a path
+  };
+  for (const Case& c : cases) {
+    ResetProgramState();
+    ParseCommandLine(c.line);
+    EXPECT_EQ(g_process.silent_switch, c.silent) << c.line;
+    EXPECT_EQ(g_process.unattended, c.unattended) << c.line;
+    EXPECT_EQ(g_process.usage_switch, c.usage) << c.line;
+    EXPECT_EQ(g_process.bad_switch, c.bad) << c.line;
+    if (c.folder) {
+      ASSERT_NE(g_process.install_path_switch, nullptr) << c.line;
+      EXPECT_STREQ(g_process.install_path_switch, c.folder) << c.line;
+    } else {
+      EXPECT_EQ(g_process.install_path_switch, nullptr) << c.line;
+    }
+    free(g_process.install_path_switch);
     free(g_process.command_line);
   }
 }
