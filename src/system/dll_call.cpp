@@ -6,6 +6,7 @@
 #include "base/chars.h"
 #include "base/text.h"
 #include "system/library_loader.h"
+#include "system/message_box.h"
 
 const DWORD kSearchLibraryFolderAndDefaults = 0x100 | 0x1000;  // LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR, _DEFAULT_DIRS
 
@@ -66,7 +67,7 @@ static bool CheckResult(uint32_t value, const char* expected_error) {
   bool failed = value == (uint32_t)ParseNumber(expected_error);
   char text[32];
   wsprintfA(text, failed ? "%u (error)" : "%u (success)", value);
-  MessageBoxA(nullptr, text, "dll function returned", MB_OK);
+  ShowMessage(nullptr, "dll function returned", text, nullptr, kBoxOk);
   return !failed;
 }
 

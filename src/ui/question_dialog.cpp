@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "base/process_state.h"
 #include "ui/dialog_ids.h"
 #include "ui/packed_dialogs.h"
 
@@ -28,6 +29,7 @@ static INT_PTR CALLBACK AnswerQuestion(HWND dialog, UINT message, WPARAM wparam,
 }
 
 int AskYesToAllQuestion(void* owner, const char* caption, const char* question) {
+  if (g_process.unattended) return kAnswerNo;  // keeps what the question would delete
   QuestionTexts texts = {caption, question};
   INT_PTR answer = ShowPackedDialog(kQuestionDialog, (HWND)owner, AnswerQuestion, (LPARAM)&texts);
   return answer > 0 ? (int)answer : kAnswerNo;
