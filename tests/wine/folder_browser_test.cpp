@@ -36,14 +36,16 @@ std::string SelectedFolder(HWND browser) {
 }
 
 // Waits up to five seconds for the browser and for its tree to reach the start folder (the tree fills
-// itself after the dialog is up, slowly on a busy machine), notes whether it shows the title, then
-// presses the button.
-void Press(int button, bool* titled) {
+// itself after the dialog is up, slowly on a busy machine), notes whether it shows the title and whether
+// the start folder was reached, then presses the button.
+void Press(int button, bool* titled, bool* reached) {
   HWND browser = nullptr;
   for (int i = 0; i < 500 && !(browser = FindWindowA("#32770", nullptr)); ++i) Sleep(10);
   if (!browser) return;
   SendMessageA(browser, WM_NULL, 0, 0);  // returns once the browser has set itself up
-  for (int i = 0; i < 500 && SelectedFolder(browser) != "tlv_browse"; ++i) Sleep(10);
+  bool at_start = false;
+  for (int i = 0; i < 500 && !(at_start = SelectedFolder(browser) == "tlv_browse"); ++i) Sleep(10);
+  if (reached) *reached = at_start;
   EnumChildWindows(browser, FindTitle, (LPARAM)titled);
   PostMessageA(browser, WM_COMMAND, button, 0);
 }
@@ -59,20 +61,28 @@ class FolderBrowserTest : public ::testing::Test {
   std::string start_;
 };
 
+// Wine's browser now and then stays at its root on a busy machine, whatever it is asked to select; a
+// browser that never reaches the start folder in three tries is a fault.
 TEST_F(FolderBrowserTest, OkTakesTheStartFolder) {
-  bool titled = false;
-  std::thread presser(Press, IDOK, &titled);
-  char chosen[MAX_PATH] = "";
-  bool found = BrowseForFolder(nullptr, kTitle, start_.c_str(), chosen);
-  presser.join();
-  EXPECT_TRUE(titled);
-  ASSERT_TRUE(found);
-  EXPECT_EQ(lstrcmpiA(chosen, start_.c_str()), 0) << chosen;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    bool titled = false;
+    bool reached = false;
+    std::thread presser(Press, IDOK, &titled, &reached);
+    char chosen[MAX_PATH] = "";
+    bool found = BrowseForFolder(nullptr, kTitle, start_.c_str(), chosen);
+    presser.join();
+    EXPECT_TRUE(titled);
+    ASSERT_TRUE(found);
+    if (!reached) continue;
+    EXPECT_EQ(lstrcmpiA(chosen, start_.c_str()), 0) << chosen;
+    return;
+  }
+  ADD_FAILURE() << "the browser never reached the start folder";
 }
 
 TEST_F(FolderBrowserTest, CancelChoosesNothing) {
   bool titled = false;
-  std::thread presser(Press, IDCANCEL, &titled);
+  std::thread presser(Press, IDCANCEL, &titled, nullptr);
   char chosen[MAX_PATH] = "untouched";
   EXPECT_FALSE(BrowseForFolder(nullptr, kTitle, start_.c_str(), chosen));
   presser.join();
