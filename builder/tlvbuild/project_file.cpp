@@ -287,7 +287,7 @@ void ReadRequirements(TableReader& top, ReadContext& context) {
   const toml::table* table = top.Table("requirements");
   if (table == nullptr) return;
   TableReader requirements(*table, "[requirements]", context.file, context.diagnostics);
-  const KeywordList windows = {"windows", {"95OSR2", "NT4", "98", "98SE", "ME", "2000", "XP", "2003", "NT"}};
+  const KeywordList windows = {"windows", {"95OSR2", "NT4", "98", "98SE", "ME", "2000", "XP", "2003", "Vista", "7", "8", "8.1", "10", "NT"}};
   const KeywordList directx = {"directx", {"1.0", "2.0", "3.0", "5.0", "6.0", "6.1", "7.0", "8.0", "8.1", "9.0"}};
   const KeywordList browser = {"browser", {"3.0", "3.01", "3.02", "4.0", "4.01", "4.01SP1", "4.01SP2", "5.0",
                                            "5.01", "5.01SP1", "5.01SP2", "5.01SP3", "5.5", "5.5SP1", "5.5SP2",
