@@ -198,7 +198,9 @@ std::optional<tlv::Bytes> MakeSetupProgram(const Project& project, const BuildOp
   contents.stub = std::move(*stub);
   const auto fixedTime = options.fixedFileTime ? options.fixedFileTime : project.fixedFileTime;
   contents.fileGroups = MakeFileGroups(collected, prepared, fixedTime);
-  const tlv::SettingsStreamResult settings = BuildSettingsStream(project, texts, files).Finish();
+  std::uint64_t installedBytes = contents.stub.size();  // the uninstaller is a copy of the stub
+  for (const FileJob& job : jobs) installedBytes += job.size;
+  const tlv::SettingsStreamResult settings = BuildSettingsStream(project, texts, files, installedBytes).Finish();
   if (!settings.ok()) {
     diagnostics.Add({project.file, 0, 0}, "the settings cannot be written: " + settings.error,
                     "Remove the text that causes it.");

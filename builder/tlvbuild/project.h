@@ -85,6 +85,16 @@ struct BrandingSpec {
   std::string productName, version, company, description, copyright;
 };
 
+// [uninstall_entry]: the values of the Add/Remove Programs entry beyond its
+// name and command, in the project's code page; empty ones are left out.
+// Each holds no comma: they travel as registry records.
+struct UninstallEntrySpec {
+  std::string publisher;  // default: [branding] company
+  std::string version;    // default: [branding] version
+  std::string url;        // URLInfoAbout
+  std::string icon;       // package path; default: the uninstaller, which carries the branded icon
+};
+
 struct Project {
   std::string file;    // the project file as named on the command line
   std::string folder;  // its folder: relative paths start here
@@ -124,6 +134,7 @@ struct Project {
 
   std::optional<SigningSpec> signing;  // [sign]
   std::optional<BrandingSpec> branding;
+  UninstallEntrySpec uninstallEntry;
 };
 
 }  // namespace tlvbuild

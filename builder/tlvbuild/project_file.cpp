@@ -287,7 +287,7 @@ void ReadRequirements(TableReader& top, ReadContext& context) {
   const toml::table* table = top.Table("requirements");
   if (table == nullptr) return;
   TableReader requirements(*table, "[requirements]", context.file, context.diagnostics);
-  const KeywordList windows = {"windows", {"95OSR2", "NT4", "98", "98SE", "ME", "2000", "XP", "2003", "NT"}};
+  const KeywordList windows = {"windows", {"95OSR2", "NT4", "98", "98SE", "ME", "2000", "XP", "2003", "Vista", "7", "8", "8.1", "10", "NT"}};
   const KeywordList directx = {"directx", {"1.0", "2.0", "3.0", "5.0", "6.0", "6.1", "7.0", "8.0", "8.1", "9.0"}};
   const KeywordList browser = {"browser", {"3.0", "3.01", "3.02", "4.0", "4.01", "4.01SP1", "4.01SP2", "5.0",
                                            "5.01", "5.01SP1", "5.01SP2", "5.01SP3", "5.5", "5.5SP1", "5.5SP2",
@@ -685,6 +685,52 @@ void ReadBranding(TableReader& top, ReadContext& context) {
   context.project.branding = spec;
 }
 
+// -------------------------------------------------------------- [uninstall_entry]
+
+// A [branding] text read again in the project's code page for the Add/Remove Programs entry. Its own
+// problems were reported when [branding] was read; only the comma, which the entry cannot carry, is new.
+std::string BrandingColumn(TableReader& top, std::string_view key, ReadContext& context) {
+  const toml::table* table = top.Table("branding");
+  if (table == nullptr) return "";
+  Diagnostics reported;
+  TableReader branding(*table, "[branding]", context.file, reported);
+  const std::string text = branding.Ansi(key, context.project.codePage).value_or("");
+  if (text.find(',') == std::string::npos) return text;
+  context.diagnostics.Add(branding.WhereKey(key),
+                          Quote(key) + " in [branding] holds a comma, which the Add/Remove Programs entry cannot carry",
+                          "Give the entry its own text without the comma under [uninstall_entry], e.g. publisher = \"Demo Ltd\".");
+  return "";
+}
+
+// An [uninstall_entry] text; an absent one is taken from [branding], read again in the project's code
+// page. Only with an uninstaller: without one there is no entry.
+std::string EntryColumn(TableReader* entry, std::string_view key, TableReader& top, std::string_view brandingKey,
+                        ReadContext& context) {
+  if (entry != nullptr) {
+    std::optional<std::string> own = entry->ColumnAnsi(key, context.project.codePage);
+    if (entry->Has(key)) return own.value_or("");
+  }
+  const bool hasUninstaller = (context.project.product.installFlags & tlv::kInstallCreateUninstaller) != 0;
+  if (brandingKey.empty() || !hasUninstaller) return "";
+  return BrandingColumn(top, brandingKey, context);
+}
+
+void ReadUninstallEntry(TableReader& top, ReadContext& context) {
+  UninstallEntrySpec& spec = context.project.uninstallEntry;
+  const toml::table* table = top.Table("uninstall_entry");
+  std::optional<TableReader> entry;
+  if (table != nullptr) entry.emplace(*table, "[uninstall_entry]", context.file, context.diagnostics);
+  TableReader* own = entry ? &*entry : nullptr;
+  spec.publisher = EntryColumn(own, "publisher", top, "company", context);
+  spec.version = EntryColumn(own, "version", top, "version", context);
+  spec.url = EntryColumn(own, "url", top, "", context);
+  if (entry) {
+    spec.icon = ReadPackagePath(*entry, "icon", context).value_or("");
+    entry->ReportUnknownKeys();
+  }
+  if (spec.icon.empty()) spec.icon = "%InstallPath%\\%UninstallerFileName%";
+}
+
 // -------------------------------------------------------------- [sign]
 
 void ReadSigning(TableReader& top, ReadContext& context) {
@@ -766,6 +812,7 @@ std::optional<Project> ReadProjectText(const std::string& text, const std::strin
   ReadTexts(top, context);
   ReadSigning(top, context);
   ReadBranding(top, context);
+  ReadUninstallEntry(top, context);
   top.ReportUnknownKeys();
   CheckComponentReferences(context);
   DecidePages(chosenPages, context);

@@ -1,5 +1,9 @@
 #include "settings_builder.h"
 
+#include <algorithm>
+
+#include "project_reading.h"
+
 namespace tlvbuild {
 
 namespace {
@@ -28,12 +32,18 @@ void AddBackground(const Project& project, const SettingsFiles& files, tlv::Sett
   }
 }
 
-void AddLists(const Project& project, tlv::SettingsStream& stream) {
+const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+const char kMachineRoot[] = "2";
+const char kStringType[] = "1";
+const char kNumberType[] = "4";
+
+void AddLists(const Project& project, std::uint64_t installedBytes, tlv::SettingsStream& stream) {
   for (const ComponentSpec& component : project.components) {
     stream.AddComponent(component.name, component.conditions);
   }
   for (const std::string& columns : project.shortcuts) stream.AddShortcut(columns);
   for (const std::string& columns : project.registryValues) stream.AddRegistryValue(columns);
+  for (const std::string& columns : UninstallEntryRecords(project, installedBytes)) stream.AddRegistryValue(columns);
   for (const std::string& columns : project.iniEntries) stream.AddIniEntry(columns);
   for (const std::string& columns : project.programsToRun) stream.AddProgramToRun(columns);
   for (const std::string& columns : project.dllCalls) stream.AddDllCall(columns);
@@ -42,8 +52,28 @@ void AddLists(const Project& project, tlv::SettingsStream& stream) {
 
 }  // namespace
 
+std::vector<std::string> UninstallEntryRecords(const Project& project, std::uint64_t installedBytes) {
+  if ((project.product.installFlags & tlv::kInstallCreateUninstaller) == 0) return {};
+  const std::string key = kUninstallKey + project.product.shortName;
+  const UninstallEntrySpec& entry = project.uninstallEntry;
+  // Windows shows the size in KB; a DWORD of them holds 4 TB.
+  const std::uint64_t kilobytes = std::min<std::uint64_t>((installedBytes + 1023) / 1024, 0xFFFFFFFFu);
+  const std::vector<std::pair<const char*, std::string>> strings = {
+      {"DisplayVersion", entry.version}, {"Publisher", entry.publisher}, {"DisplayIcon", entry.icon},
+      {"InstallLocation", "%InstallPath%"}, {"URLInfoAbout", entry.url}};
+  std::vector<std::string> records;
+  for (const auto& [name, value] : strings) {
+    if (!value.empty()) records.push_back(JoinColumns({kMachineRoot, key, name, kStringType, value}));
+  }
+  records.push_back(JoinColumns({kMachineRoot, key, "EstimatedSize", kNumberType, std::to_string(kilobytes)}));
+  // The setup program has no modify or repair mode: Windows then offers only Uninstall.
+  records.push_back(JoinColumns({kMachineRoot, key, "NoModify", kNumberType, "1"}));
+  records.push_back(JoinColumns({kMachineRoot, key, "NoRepair", kNumberType, "1"}));
+  return records;
+}
+
 tlv::SettingsStream BuildSettingsStream(const Project& project, const std::vector<LocalizedText>& texts,
-                                        const SettingsFiles& files) {
+                                        const SettingsFiles& files, std::uint64_t installedBytes) {
   tlv::SettingsStream stream;
   stream.AddProduct(project.product);
   stream.AddPageSwitches(project.pages);
@@ -51,7 +81,7 @@ tlv::SettingsStream BuildSettingsStream(const Project& project, const std::vecto
   for (const auto& [name, value] : project.variables) stream.AddVariable(name, value);
   AddPageTexts(files, stream);
   if (project.requirements) stream.AddRequirements(*project.requirements);
-  AddLists(project, stream);
+  AddLists(project, installedBytes, stream);
   AddBackground(project, files, stream);
   return stream;
 }

@@ -3,6 +3,7 @@
 // set they refer to), then languages and texts, then everything else.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,13 @@ struct SettingsFiles {
   std::vector<tlv::Bytes> bitmaps;  // one per background bitmap, in order
 };
 
+// The Add/Remove Programs values beyond DisplayName and UninstallString, as [[registry]] columns
+// under the key the setup program registers the uninstaller in (its registry phase comes first, and
+// the whole key is removed on uninstall). None without an uninstaller. installedBytes is the size of
+// every packaged file and the uninstaller.
+std::vector<std::string> UninstallEntryRecords(const Project& project, std::uint64_t installedBytes);
+
 tlv::SettingsStream BuildSettingsStream(const Project& project, const std::vector<LocalizedText>& texts,
-                                        const SettingsFiles& files);
+                                        const SettingsFiles& files, std::uint64_t installedBytes);
 
 }  // namespace tlvbuild

@@ -20,8 +20,8 @@ struct ReleaseTable {
 
 static const char kWindowsReleases[] =
     "95OSR2\0" "95 OSR2\0" "NT4\0" "\0" "98\0" "\0" "98SE\0" "98 SE\0" "ME\0" "\0" "2000\0" "\0"
-    "XP\0" "\0" "2003\0" "2003 Server\0";
-static const uint16_t kWindowsMinimums[] = {2, 3, 4, 5, 6, 7, 8, 9};
+    "XP\0" "\0" "2003\0" "2003 Server\0" "Vista\0" "\0" "7\0" "\0" "8\0" "\0" "8.1\0" "\0" "10\0" "\0";
+static const uint16_t kWindowsMinimums[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 
 static const char kBrowserReleases[] =
     "6.0SP1\0" "6.0 SP1\0" "6.0\0" "\0" "5.5SP2\0" "5.5 SP2\0" "5.5SP1\0" "5.5 SP1\0" "5.5\0" "\0"

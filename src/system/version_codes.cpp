@@ -4,10 +4,11 @@ int ClassifyWindowsVersion(uint32_t platform, uint32_t major, uint32_t minor, co
   // The second character of the service-pack text (" A ", " C ") marks the updated 95 and 98 releases.
   char mark = service_pack && service_pack[0] ? service_pack[1] : '\0';
   if (platform == kPlatformNt) {
-    // Every release after Server 2003 counts as newer than all the others, so that a demand for an
-    // older release is met and the per-machine NT folders are chosen.
-    if (major > 5 || (major == 5 && minor > 2)) return 10;
-    if (major == 5) return 7 + (int)minor;
+    // 10 and 11 both report 10.0. A number between the known ones counts as the release below it, so
+    // that a demand for an older release is met and the per-machine NT folders are chosen.
+    if (major > 6) return 14;
+    if (major == 6) return minor > 3 ? 13 : 10 + (int)minor;
+    if (major == 5) return minor > 2 ? 10 : 7 + (int)minor;
     if (major == 4 || (major == 3 && minor == 51)) return 3;
     return 0;
   }

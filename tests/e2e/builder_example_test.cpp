@@ -42,6 +42,7 @@ TEST(BuilderExample, TheFullExampleInstallsEveryItem) {
 
   const std::string app = "C:\\Program Files\\Demo Writer";
   const std::string group = session.UserProfile() + "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Demo Writer";
+  const std::string entry = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\DemoWriter";
   const std::vector<std::string> expected = {
       "=== Tolvane log file ===",
       "Demo Writer 2.5",
@@ -73,12 +74,19 @@ TEST(BuilderExample, TheFullExampleInstallsEveryItem) {
       "c,1,Software\\Demo Writer\\Settings,WindowState",
       "c,1,Software\\Demo Writer\\Settings,Launches",
       "c,1,Software\\Demo Writer\\Settings,Templates",
+      // The Add/Remove Programs values beyond the name and the command, in the registry phase.
+      "e,2," + entry,
+      "c,2," + entry + ",DisplayIcon",
+      "c,2," + entry + ",InstallLocation",
+      "c,2," + entry + ",EstimatedSize",
+      "c,2," + entry + ",NoModify",
+      "c,2," + entry + ",NoRepair",
       "b,C:\\windows\\demo.ini",
       "e,0,.dmo,1",
       "e,0,DemoWriter.Document,1",
       "d,C:\\windows\\notepad.exe," + app + "\\licence.txt," + app + ",1,1,2",
       "f," + app + "\\plugins\\demo.dll,SetLanguage,en," + app + ",1,0",
-      "e,2,Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\DemoWriter,1",
+      "e,2," + entry + ",1",
   };
   EXPECT_EQ(ReadLines(session.ToHostPath(app + "\\remove-demo.log")), expected);
   // The history entry is appended to an empty value; the profile writer may drop its leading blank.

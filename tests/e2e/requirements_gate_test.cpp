@@ -139,9 +139,21 @@ TEST(RequirementsGate, OnWindowsServer2003) {
   });
 }
 
-// Releases after Server 2003 meet every Windows demand.
+// Windows 7 is told apart from the releases after it.
+TEST(RequirementsGate, OnWindows7) {
+  RunGateCases("win7", {
+      {"Vista demanded", Demand("Vista"), ""},
+      {"7 demanded", Demand("7"), ""},
+      {"8.1 demanded", Demand("8.1"), NeedsRelease("Microsoft Windows 8.1")},
+      {"10 demanded", Demand("10"), NeedsRelease("Microsoft Windows 10")},
+  });
+}
+
+// Windows 10 meets every Windows demand.
 TEST(RequirementsGate, OnWindows10) {
   RunGateCases("win10", {
+      {"10 demanded", Demand("10"), ""},
+      {"8.1 demanded", Demand("8.1"), ""},
       {"XP demanded", Demand("XP"), ""},
       {"2003 demanded, administrator too", Demand("2003", "", "", "", true), ""},
       {"NT demanded", Demand("NT"), ""},

@@ -31,7 +31,8 @@ TEST(WindowsVersionCode, ClassifiesEveryReleaseAndCountsLaterNtReleasesAsNewest)
       {1, 4, 3, "", 0},         {1, 5, 0, "", 0},        {0, 3, 10, "", 0},  // Win32s
       {2, 3, 10, "", 0},        {2, 3, 51, "", 3},       {2, 4, 0, "Service Pack 6a", 3},
       {2, 5, 0, "", 7},         {2, 5, 1, "Service Pack 2", 8},              {2, 5, 2, "", 9},
-      {2, 5, 3, "", 10},        {2, 6, 0, "", 10},       {2, 6, 2, "", 10},  {2, 10, 0, "", 10},
+      {2, 5, 3, "", 10},        {2, 6, 0, "", 10},       {2, 6, 1, "", 11},  {2, 6, 2, "", 12},
+      {2, 6, 3, "", 13},        {2, 6, 4, "", 13},       {2, 10, 0, "", 14}, {2, 11, 0, "", 14},
       {1, 4, 10, nullptr, 4},
   };
   for (const Case& c : cases) {
@@ -49,7 +50,7 @@ TEST(WindowsVersionOnRelease, ClassifiesTheRunningRelease) {
     const char* release;
     int code;  // Wine's 98 reports the " A " of the second edition
     bool nt;
-  } expected[] = {{"win98", 5, false}, {"winxp", 8, true}, {"win10", 10, true}};
+  } expected[] = {{"win98", 5, false}, {"winxp", 8, true}, {"win7", 11, true}, {"win10", 14, true}};
   for (const Expected& e : expected) {
     if (strcmp(e.release, release) != 0) continue;
     EXPECT_EQ(GetWindowsVersionCode(), e.code);

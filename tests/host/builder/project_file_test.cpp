@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "project_file.h"
+#include "settings_builder.h"
 #include "test_support.h"
 
 namespace {
@@ -263,9 +264,70 @@ INSTANTIATE_TEST_SUITE_P(
                    "does not belong in the project file", "password_env"},
         BadProject{"BrandingVersionNotNumbers", "[branding]\nversion = \"v2\"\n", 5, "is not numbers and dots",
                    "2.5.0.1"},
+        BadProject{"EntryPublisherWithComma", "[uninstall_entry]\npublisher = \"Demo, Inc.\"\n", 5,
+                   "holds a comma", "Remove the comma"},
+        BadProject{"BrandingCompanyWithCommaForTheEntry", "[branding]\ncompany = \"Demo, Inc.\"\n", 5,
+                   "cannot carry", "publisher = \"Demo Ltd\""},
+        BadProject{"EntryIconUnknownVariable", "[uninstall_entry]\nicon = '%AppDir%\\demo.exe'\n", 5,
+                   "%AppDir%", "[variables]"},
+        BadProject{"EntryUnknownKey", "[uninstall_entry]\nhelp_link = \"x\"\n", 5, "unknown key", ""},
         BadProject{"UnencodableText", "[variables]\nGreeting = \"\xD0\x93\xD0\xBE\"\n", 5,
                    "has no place in code page 1252", "code page"}),
     [](const testing::TestParamInfo<BadProject>& info) { return std::string(info.param.name); });
+
+// The releases since Vista are keywords of their own, in the spelling the setup program compares.
+TEST(ProjectFile, WindowsReleasesSinceVistaAreKeywords) {
+  const std::pair<const char*, const char*> cases[] = {{"vista", "Vista"}, {"7", "7"}, {"8", "8"}, {"8.1", "8.1"},
+                                                       {"10", "10"}};
+  for (const auto& [written, keyword] : cases) {
+    tlvtest::ScratchFolder folder;
+    Diagnostics diagnostics;
+    auto project = tlvtest::ParseProject(
+        folder, std::string(kHeader) + "[requirements]\nwindows = \"" + written + "\"\n", diagnostics);
+    ASSERT_TRUE(project && project->requirements) << written << "\n" << diagnostics.Format();
+    EXPECT_EQ(project->requirements->minWindows, keyword);
+  }
+  tlvtest::ScratchFolder folder;
+  Diagnostics diagnostics;
+  EXPECT_FALSE(tlvtest::ParseProject(folder, std::string(kHeader) + "[requirements]\nwindows = \"11\"\n", diagnostics));
+  ASSERT_EQ(diagnostics.size(), 1u) << diagnostics.Format();
+  EXPECT_NE(diagnostics.list()[0].fix.find("\"8.1\", \"10\", \"NT\""), std::string::npos) << diagnostics.Format();
+}
+
+// The Add/Remove Programs values travel as registry records into the key the setup program registers
+// the uninstaller in; [branding] fills what [uninstall_entry] leaves out.
+TEST(ProjectFile, TheUninstallEntryBecomesRegistryRecordsOfTheUninstallKey) {
+  const std::string key = "2,Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\DemoWriter,";
+  struct Case {
+    const char* name;
+    std::string tables;
+    std::uint64_t bytes;
+    std::vector<std::string> records;
+  } cases[] = {
+      {"Defaults", "", 1,
+       {key + "DisplayIcon,1,%InstallPath%\\%UninstallerFileName%", key + "InstallLocation,1,%InstallPath%",
+        key + "EstimatedSize,4,1", key + "NoModify,4,1", key + "NoRepair,4,1"}},
+      {"FromBranding", "[branding]\nversion = \"2.5.1\"\ncompany = \"Demo Ltd\"\n", 2048,
+       {key + "DisplayVersion,1,2.5.1", key + "Publisher,1,Demo Ltd",
+        key + "DisplayIcon,1,%InstallPath%\\%UninstallerFileName%", key + "InstallLocation,1,%InstallPath%",
+        key + "EstimatedSize,4,2", key + "NoModify,4,1", key + "NoRepair,4,1"}},
+      {"OwnKeysWin", "[branding]\nversion = \"2.5\"\ncompany = \"Demo, Inc.\"\n"
+                     "[uninstall_entry]\npublisher = \"Demo Inc.\"\nversion = \"2.5 beta\"\n"
+                     "url = \"https://example.com/demo\"\nicon = '%InstallPath%\\demo.exe'\n",
+       5000000000000ull,
+       {key + "DisplayVersion,1,2.5 beta", key + "Publisher,1,Demo Inc.", key + "DisplayIcon,1,%InstallPath%\\demo.exe",
+        key + "InstallLocation,1,%InstallPath%", key + "URLInfoAbout,1,https://example.com/demo",
+        key + "EstimatedSize,4,4294967295", key + "NoModify,4,1", key + "NoRepair,4,1"}},
+      {"NoUninstaller", "uninstaller = false\n[branding]\ncompany = \"Demo, Inc.\"\n", 1, {}},
+  };
+  for (const Case& test : cases) {
+    tlvtest::ScratchFolder folder;
+    Diagnostics diagnostics;
+    auto project = tlvtest::ParseProject(folder, std::string(kHeader) + test.tables, diagnostics);
+    ASSERT_TRUE(project) << test.name << "\n" << diagnostics.Format();
+    EXPECT_EQ(tlvbuild::UninstallEntryRecords(*project, test.bytes), test.records) << test.name;
+  }
+}
 
 TEST(ProjectFile, ARelativeInstallPathIsNamedAsWritten) {
   tlvtest::ScratchFolder folder;
