@@ -34,36 +34,12 @@ shoot() {
   stop
   rm -rf -- "$work/prefix"
   export WINEPREFIX=$work/prefix
-  cp -a -- "$template/." "$WINEPREFIX/"
-  setsid wineserver -p60 </dev/null >/dev/null 2>&1
-  # The test template draws with Wine's null driver; the screenshots need the X11 driver.
-  setsid -w wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f </dev/null >/dev/null 2>&1
-  setsid -w wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
-    </dev/null >/dev/null 2>&1
-
-  exec {display_fd}<> <(:)
-  Xvfb -displayfd "$display_fd" -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  read -r -t 20 display <&"$display_fd" || { echo "background-preview: Xvfb did not start" >&2; exit 1; }
-  exec {display_fd}>&-
-  export DISPLAY=:$display
-
+  preview_prefix "$dpi"
+  preview_screen background-preview "$size" "$dpi"
   local log=$work/$name.log
-  wine "$program" "$@" >"$log" 2>&1 &
-  local wine_pid=$!
-  for _ in $(seq 1 120); do
-    grep -q ready "$log" 2>/dev/null && break
-    if ! kill -0 "$wine_pid" 2>/dev/null; then
-      cat "$log" >&2
-      echo "background-preview: the preview ended early" >&2
-      exit 1
-    fi
-    sleep 0.5
-  done
-  grep -q ready "$log" || { echo "background-preview: the window did not come up" >&2; exit 1; }
+  preview_start background-preview "$log" "$@"
   import -display "$DISPLAY" -window root "$out/$name.png"
-  kill "$wine_pid" 2>/dev/null || true
-  wait "$wine_pid" 2>/dev/null || true
+  preview_stop
   echo "$out/$name.png ($(grep -o 'ready.*' "$log"))"
 }
 

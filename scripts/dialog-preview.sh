@@ -24,19 +24,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The test template draws with Wine's null driver; the screenshots need the X11 driver.
 export WINEPREFIX=$work/prefix WINEARCH=win32 LC_ALL=C.UTF-8 WINEDEBUG=-all
-cp -a -- "$template/." "$WINEPREFIX/"
-setsid wineserver -p60 </dev/null >/dev/null 2>&1
-setsid -w wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f </dev/null >/dev/null 2>&1
-
+preview_prefix 96
 # One X screen for every arrangement: Wine keeps the screen size of the first display it meets.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1860x1660x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 20 display <&"$display_fd" || { echo "dialog-preview: Xvfb did not start" >&2; exit 1; }
-exec {display_fd}>&-
-export DISPLAY=:$display
+preview_screen dialog-preview 1860x1660 96
 
 # Arranges the windows given as FRAME/PAGE or ID in rows of `columns`, each cell CELL_WxCELL_H pixels,
 # and writes the top left WxH of the screen to NAME.png.
@@ -50,22 +41,9 @@ shoot() {
     index=$((index + 1))
   done
 
-  local log=$work/$name.log
-  wine "$program" "${args[@]}" >"$log" 2>&1 &
-  local wine_pid=$!
-  for _ in $(seq 1 120); do
-    grep -q ready "$log" 2>/dev/null && break
-    if ! kill -0 "$wine_pid" 2>/dev/null; then
-      cat "$log" >&2
-      echo "dialog-preview: the preview ended early" >&2
-      exit 1
-    fi
-    sleep 0.5
-  done
-  grep -q ready "$log" || { echo "dialog-preview: the dialogs did not come up" >&2; exit 1; }
+  preview_start dialog-preview "$work/$name.log" "${args[@]}"
   import -display "$DISPLAY" -window root -crop "$size+0+0" +repage "$out/$name.png"
-  kill "$wine_pid" 2>/dev/null || true
-  wait "$wine_pid" 2>/dev/null || true
+  preview_stop
   echo "$out/$name.png"
 }
 
