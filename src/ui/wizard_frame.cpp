@@ -224,10 +224,10 @@ static void TrackLink(HWND frame, UINT message, LPARAM position) {
   if (message == WM_LBUTTONUP) ShellExecuteA(nullptr, "open", kProjectAddress, nullptr, nullptr, SW_SHOW);
 }
 
+// Over the background window the frame cannot be minimized either.
 static bool IsSwallowedCommand(WPARAM command) {
-  command &= 0xFFF0;
-  if (command == SC_SIZE || command == SC_MAXIMIZE || command == SC_KEYMENU) return true;
-  return command == SC_MINIMIZE && g_package.background_window;
+  if (IsFixedSizeCommand(command)) return true;
+  return (command & 0xFFF0) == SC_MINIMIZE && g_package.background_window;
 }
 
 static INT_PTR CALLBACK FrameProcedure(HWND frame, UINT message, WPARAM wparam, LPARAM lparam) {

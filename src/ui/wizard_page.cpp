@@ -180,15 +180,18 @@ static INT_PTR CALLBACK PageProcedure(HWND page, UINT message, WPARAM wparam, LP
     case WM_SYSCOLORCHANGE:
       RecreateWizardBrushes();
       return TRUE;
-    case WM_SYSCOMMAND: {
-      WPARAM command = wparam & 0xFFF0;
-      return command == SC_SIZE || command == SC_MAXIMIZE || command == SC_KEYMENU;
-    }
+    case WM_SYSCOMMAND:
+      return IsFixedSizeCommand(wparam);
     case WM_DESTROY:
       StorePageChoices(page, g_wizard.open_page);
       return TRUE;
   }
   return FALSE;
+}
+
+bool IsFixedSizeCommand(WPARAM command) {
+  command &= 0xFFF0;
+  return command == SC_SIZE || command == SC_MAXIMIZE || command == SC_KEYMENU;
 }
 
 HWND CreateWizardPage(HWND frame, int page) {
