@@ -105,6 +105,7 @@ set(TLV_WIN32_SOURCES
   startup/init_steps.cpp
   startup/release.cpp
   startup/run_setup.cpp
+  startup/run_uninstall.cpp
   startup/run_wizard.cpp
 )
 list(TRANSFORM TLV_WIN32_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

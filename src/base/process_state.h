@@ -30,7 +30,6 @@ struct ProcessState {
   char* install_path_switch;
   int usage_switch;  // "/?"
   int bad_switch;    // a switch it does not know, or a /D= folder that is not a full path
-  int uninstall_mode;  // the run found an install log beside it (or named on its command line)
   uint32_t exit_code;  // a SetupExitCode (base/exit_codes.h); zero-filled: success
 };
 

@@ -17,6 +17,7 @@
 #include "startup/init_steps.h"
 #include "startup/end_of_run.h"
 #include "startup/requirements_gate.h"
+#include "startup/run_uninstall.h"
 #include "startup/run_wizard.h"
 #include "system/message_box.h"
 #include "system/worker_control.h"
@@ -30,13 +31,6 @@ static void ShowSwitches() {
       "/D=folder\tthe install folder (the last switch; blanks allowed)";
   g_process.exit_code = g_process.bad_switch ? kExitBadCommandLine : kExitSuccess;
   ShowMessage(nullptr, kStartupCaption, kSwitches, nullptr, g_process.bad_switch ? kIconError : kBoxOk);
-}
-
-static void RunUninstallMode() {
-  g_process.exit_code = kExitSuccess;
-  CloseHandle(g_process.own_file);
-  g_process.own_file = nullptr;
-  g_process.uninstall_mode = 1;
 }
 
 // Tells the user which demand of the package this machine does not meet.

@@ -7,6 +7,11 @@
 
 #include "base/string_list.h"
 
+// Answers of WorkerWatcher::AskSharedFile.
+const int kSharedFileYes = 1;
+const int kSharedFileYesToAll = 2;
+const int kSharedFileNo = 3;
+
 // Called on the worker's thread. An implementation may send to windows of the main thread: the main
 // thread waits for workers with WaitForWorker, which answers such calls.
 class WorkerWatcher {
@@ -16,6 +21,9 @@ class WorkerWatcher {
   virtual void ShowProgress(uint32_t percent) {}  // 0..100
   // The run is over (and, for a failed installation, undone); WorkerRun::outcome is final.
   virtual void RunEnded(bool succeeded) {}
+  // The uninstall's question whether a shared file that no program uses any more may go: Yes, Yes To
+  // All or No. Whoever cannot ask keeps the file.
+  virtual int AskSharedFile(const char* caption, const char* question) { return kSharedFileNo; }
 
   void* question_owner = nullptr;  // the window that owns the worker's questions
 };

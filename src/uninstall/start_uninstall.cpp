@@ -5,11 +5,15 @@
 #include "base/chars.h"
 #include "base/columns.h"
 #include "base/memory.h"
+#include "base/exit_codes.h"
+#include "base/process_state.h"
 #include "base/text.h"
 #include "log/install_log.h"
 #include "log/log_lines.h"
 #include "log/log_path.h"
 #include "package/package_state.h"
+#include "package/string_tables.h"
+#include "system/message_box.h"
 #include "system/worker_control.h"
 #include "uninstall/uninstall_state.h"
 #include "uninstall/uninstall_worker.h"
@@ -73,16 +77,121 @@ static void ForgetLogText() {
   g_uninstall.log_body = nullptr;
 }
 
-void StartUninstall(bool rollback) {
-  // The windowed uninstall (confirmation, temporary copy, uninstall page) comes with the wizard.
-  if (!rollback) return;
-  const char* path = g_log.rollback_log_path;
-  if (!path || !ReadLogText(path) || !ReadLogHeader(g_uninstall.log_text)) {
-    ForgetLogText();
-    return;
+// The uninstall page's texts, in the current language; entry 0, the caption, is also the caption of
+// the uninstaller's questions and messages.
+static void SetPageTexts() {
+  StringList* texts = FindStringTable(kUninstallPage, g_package.current_language);
+  if (!texts || !texts->Create(5)) return;
+  char text[1100];
+  wsprintfA(text, "%s Uninstall", g_package.short_product_name);
+  texts->Set(kPageCaptionEntry, text);
+  texts->Set(kUninstallHeadingEntry, "Application Removal");
+  wsprintfA(text, "Please wait while the %s is removed from your computer.", g_package.full_product_name);
+  texts->Set(kUninstallExplanationEntry, text);
+  texts->Set(kUninstallProductEntry, g_package.full_product_name);
+}
+
+// A program file cannot delete itself while it runs: a copy in the temporary folder does the work and
+// gets the log by its path. Silent, the copy is told so and waited for, so that whoever started the
+// uninstall learns its outcome.
+static void StartTemporaryCopy(const char* log_path, bool silent) {
+  g_process.exit_code = kExitSetupDamaged;
+  char* copy = MakeTempFilePath();
+  if (!copy) return;
+  // Quoted, unlike the temporary path of old: a temporary folder with blanks in its path must not
+  // let a program named like its first part start instead.
+  char* command = ConcatenateTexts("\"", copy, "\" \"", log_path, silent ? "\" /S" : "\"");
+  STARTUPINFOA startup = {sizeof(startup)};
+  startup.dwFlags = STARTF_FORCEONFEEDBACK;
+  PROCESS_INFORMATION process;
+  if (command && CopyFileA(g_process.module_path, copy, FALSE) &&
+      CreateProcessA(copy, command, nullptr, nullptr, FALSE, CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS,
+                     nullptr, g_process.temp_folder, &startup, &process)) {
+    g_process.exit_code = kExitSuccess;
+    if (silent) {
+      WaitForSingleObject(process.hProcess, INFINITE);
+      GetExitCodeProcess(process.hProcess, (DWORD*)&g_process.exit_code);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  } else {
+    DeleteFileA(copy);
   }
+  FreeMemory(command);
+  FreeMemory(copy);
+}
+
+static void RollBack() {
+  const char* path = g_log.rollback_log_path;
+  if (!path || !ReadLogText(path) || !ReadLogHeader(g_uninstall.log_text)) return;
   // Deleted before anything is undone, so that the same installation is never rolled back twice.
   DeleteFileA(path);
-  if (UndoInstallLog(nullptr)) SetEvent(g_worker.uninstall_done_event);
-  ForgetLogText();
+  if (UndoInstallLog(nullptr, true)) SetEvent(g_worker.uninstall_done_event);
+}
+
+bool StartUninstall(bool rollback) {
+  if (rollback) {
+    RollBack();
+    ForgetLogText();
+    return false;
+  }
+  g_process.exit_code = kExitSetupDamaged;  // until the log has been read
+  char* log_path = GetLogPath();
+  // The log path came from the command line: this is the temporary copy.
+  bool copy = g_process.arg_count >= 2 && TextEquals(log_path, g_process.args[1]);
+  // "S..." as the first argument, or a silent switch; the copy is told by "/S" alone, since its first
+  // argument is the log path.
+  bool silent = g_process.silent_switch || (!copy && g_process.arg_count >= 2 && g_process.args[1][0] == 'S');
+  g_process.silent = silent;
+  g_process.unattended |= silent;
+  bool read = log_path && ReadLogText(log_path) && ReadLogHeader(g_uninstall.log_text);
+  if (read) {
+    SetPageTexts();
+    if (copy) {
+      g_process.exit_code = kExitCancelled;  // until the log has been undone
+    } else if (silent || ShowMessage(nullptr, LookupString(kUninstallPage, kPageCaptionEntry),
+                                     "Are you sure you want to completely remove %s?",
+                                     g_package.full_product_name, kBoxYesNo | kIconQuestion) == IDYES) {
+      StartTemporaryCopy(log_path, silent);
+    } else {
+      g_process.exit_code = kExitCancelled;
+    }
+  }
+  FreeMemory(log_path);
+  return read && copy;
+}
+
+void WriteSelfDeleteScript() {
+  char* script = ConcatenateTexts(g_process.temp_folder, "\\delself.bat");
+  char* program = ConcatenateTexts("\"", g_process.module_path, "\"");
+  char* text = nullptr;
+  if (script && program) {
+    char* head = ConcatenateTexts("@echo off\r\n:try\r\ndel ", program, "\r\nif exist ", program, " goto try\r\ndel \"");
+    text = ConcatenateTexts(head, script, "\"");
+    FreeMemory(head);
+  }
+  HANDLE file = text ? CreateFileA(script, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                   FILE_FLAG_WRITE_THROUGH | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)
+                     : INVALID_HANDLE_VALUE;
+  if (file != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    WriteFile(file, text, (DWORD)TextLength(text), &written, nullptr);
+    CloseHandle(file);
+    SetFileAttributesA(script, FILE_ATTRIBUTE_NORMAL);
+    // Quoted: the temporary folder may have blanks in its path.
+    char* command = ConcatenateTexts("\"", script, "\"");
+    STARTUPINFOA startup = {sizeof(startup)};
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION process;
+    if (command && CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, DETACHED_PROCESS | NORMAL_PRIORITY_CLASS,
+                                  nullptr, nullptr, &startup, &process)) {
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+    }
+    FreeMemory(command);
+  }
+  FreeMemory(text);
+  FreeMemory(program);
+  FreeMemory(script);
 }

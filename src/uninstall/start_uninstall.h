@@ -1,8 +1,19 @@
 // The uninstaller's entry, and the installer's rollback of a failed or cancelled installation.
 #pragma once
 
-// Reads the install log and has the uninstall worker undo it. With rollback, the log is the rollback
-// log of the running installation: it is deleted once read, and the worker runs without a window and
-// asks nothing. A log that cannot be read, or lacks the banner or one of its four header lines, undoes
-// nothing. Without rollback nothing happens yet: the windowed uninstall comes with the wizard.
-void StartUninstall(bool rollback);
+// Reads the install log and sets the uninstall page's texts from its header. A log that cannot be read,
+// or lacks the banner or one of its four header lines, undoes nothing.
+//
+// With rollback, the log is the rollback log of the running installation: it is deleted once read and
+// undone at once, without a window or a question. Returns false.
+//
+// Otherwise the log is the uninstaller's (GetLogPath). Started by the user, the uninstaller asks for
+// confirmation (not when silent: "S..." or a silent switch), starts its copy in the temporary folder
+// with the quoted log path (and "/S" when silent) and returns false; silent, it waits for the copy and
+// takes over its exit code. Returns true in that copy, whose caller then undoes the log
+// (UninstallWorker) and calls WriteSelfDeleteScript. Sets g_process.exit_code, silent and unattended.
+bool StartUninstall(bool rollback);
+
+// Writes "delself.bat" into the temporary folder and starts it hidden: it deletes the running program
+// (the temporary copy) as soon as it has ended, then itself.
+void WriteSelfDeleteScript();

@@ -1,6 +1,8 @@
 // The uninstall run: the install log being undone and what could not be removed.
 #pragma once
 
+#include <stdint.h>
+
 #include "base/string_list.h"
 
 struct UninstallState {
@@ -8,6 +10,7 @@ struct UninstallState {
   char* log_body = {};  // in log_text: the action lines after the four header lines
   StringList pending_deletions;  // files the uninstall could not delete: they go at the next restart
   StringList leftover_folders;   // folders that still held other files
+  uint8_t shared_yes_to_all = {};  // the user let every unused shared file go, for the rest of the run
 };
 
 extern UninstallState g_uninstall;

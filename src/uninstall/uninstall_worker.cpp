@@ -26,6 +26,13 @@
 
 const DWORD kDeleteRetryMilliseconds = 2000;
 
+// How the log is being undone: by the uninstaller with its page (watcher set), silently, or as the
+// rollback of a failed installation.
+struct UndoRun {
+  WorkerWatcher* watcher;
+  bool rollback;
+};
+
 static void RemoveLoggedFolder(const char* folder) {
   SetFileAttributesA(folder, FILE_ATTRIBUTE_NORMAL);
   if (IsFolderEmpty(folder, true)) {
@@ -38,21 +45,60 @@ static void RemoveLoggedFolder(const char* folder) {
 // A file that the installation could not replace is not the installation's to delete.
 static bool IsRebootTarget(const char* path) { return g_install.reboot_targets.FindNoCase(path) >= 0; }
 
-// A file in use may be let go by its program within a moment; what stays goes at the next restart.
-static void DeleteLoggedFile(const char* path) {
+// A file in use may be let go by its program within a moment; with a page, the user may ask for
+// another round before the file is left to the restart.
+static void DeleteLoggedFile(const char* path, WorkerWatcher* asking) {
   SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
-  DWORD start = GetTickCount();
-  while (GetTickCount() - start <= kDeleteRetryMilliseconds && PathExists(path, nullptr)) {
-    if (!DeleteFileA(path)) Sleep(50);
+  for (;;) {
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start <= kDeleteRetryMilliseconds && PathExists(path, nullptr)) {
+      if (!DeleteFileA(path)) Sleep(50);
+    }
+    if (!asking || !PathExists(path, nullptr)) break;
+    if (ShowMessage(QuestionOwner(asking), "Deleting File",
+                    "The file %s \nis currently in use by another application.\nWould you like to try "
+                    "deleting the file again, rather than \ninitiating a reboot at the end of the "
+                    "uninstallation process?",
+                    path, kBoxYesNo | kIconWarning) != IDYES) {
+      break;
+    }
   }
-  // With a window, the user may ask for another round here before the file is left to the restart.
   if (PathExists(path, nullptr)) g_uninstall.pending_deletions.Append(path);
 }
 
-// With a window, the user is asked before a file that no program uses any more is deleted; a rollback
-// only takes back the use that its own installation added, so it deletes the file without asking.
-static void ReleaseSharedFile(const char* path) {
-  if (!ChangeSharedCount(path, true)) DeleteLoggedFile(path);
+// Whether the user lets a shared file that no program uses any more go. Nobody is asked in a silent
+// run: the file stays, which harms nothing.
+static bool MayDeleteSharedFile(const char* path, WorkerWatcher* watcher) {
+  if (g_uninstall.shared_yes_to_all) return true;
+  char* folder = ParentFolder(path);
+  char question[1100];
+  wsprintfA(question,
+            "The system indicates that the following shared file is no longer used by any programs. If "
+            "any programs are still using this file and it is removed, those programs may not function. "
+            "Are you sure you want to remove the shared file? \n\nFile name: %s\nLocated in: %s\n\nLeaving "
+            "this file will not harm your system. If you are not sure what to do, it is suggested that you "
+            "choose to not to remove this shared component.",
+            FileNamePart(path), folder ? folder : "");
+  FreeMemory(folder);
+  int answer = watcher ? watcher->AskSharedFile("Shared File Detected", question) : kSharedFileNo;
+  if (answer == kSharedFileYesToAll &&
+      ShowMessage(QuestionOwner(watcher), "Confirm Operation",
+                  "You have chosen to remove all shared components which the system indicates \nare no "
+                  "longer being used. This may cause some programs not to function if they \nstill require "
+                  "any of this files. Are you sure you want to proceed?",
+                  nullptr, kBoxYesNo | kIconQuestion) == IDYES) {
+    g_uninstall.shared_yes_to_all = 1;
+  }
+  return answer == kSharedFileYes || answer == kSharedFileYesToAll;
+}
+
+// A rollback only takes back the use that its own installation added, so it deletes the file without
+// asking. True when the file is to go (the path is then shown).
+static bool ReleaseSharedFile(const char* path, const UndoRun& run) {
+  if (ChangeSharedCount(path, true)) return false;
+  if (!run.rollback && !MayDeleteSharedFile(path, run.watcher)) return false;
+  DeleteLoggedFile(path, nullptr);
+  return true;
 }
 
 static uint32_t LoggedRoot() { return kPredefinedKeyBit | (uint32_t)GetColumnNumber(0); }
@@ -88,69 +134,114 @@ static void LaunchLoggedProgram() {
                 nullptr);
 }
 
-// Letter, one skipped character, then the fields.
-static void UndoLogLine(const char* line, void* window) {
+// What the page says while a line of this letter is undone; null for a letter that is skipped.
+static const char* StatusText(char letter) {
+  switch (letter) {
+    case kLogFolder:
+    case kLogFile:
+      return "Deleting files...";
+    case kLogShortcut:
+      return "Deleting Start Menu shortcuts...";
+    case kLogRegistryValue:
+      return "Deleting registry entries...";
+    case kLogUninstallProgram:
+      return "Launching programs...";
+    case kLogRegistryKey:
+      return "Deleting registry keys...";
+    case kLogUninstallDllCall:
+      return "Calling dll functions...";
+    case kLogSharedFile:
+      return "Deleting shared files...";
+  }
+  return nullptr;
+}
+
+// Letter, one skipped character, then the fields. Returns the path to show, or null.
+static const char* UndoLogLine(const char* line, const UndoRun& run) {
   char letter = line[0];
-  if (!letter || !line[1]) return;
+  if (!letter || !line[1]) return nullptr;
   SplitColumns(line + 2, false);
   // A log can be edited by anyone who can write to its folder: only lines that name what an
   // installation can have made are acted on.
-  if (!MayUndoLogLine(letter)) return;
+  if (!MayUndoLogLine(letter)) return nullptr;
   const char* path = GetColumn(0);
+  void* owner = QuestionOwner(run.watcher);
   switch (letter) {
     case kLogFolder:
       RemoveLoggedFolder(path);
-      break;
+      return path;
     case kLogFile:
     case kLogShortcut:
-      if (!IsRebootTarget(path)) DeleteLoggedFile(path);
-      break;
+      if (!IsRebootTarget(path)) DeleteLoggedFile(path, run.watcher);
+      return path;
     case kLogRegistryValue:
-      DeleteLoggedValue(window);
+      DeleteLoggedValue(owner);
       break;
     case kLogUninstallProgram:
       LaunchLoggedProgram();
       break;
     case kLogRegistryKey:
-      DeleteLoggedKey(window);
+      DeleteLoggedKey(owner);
       break;
     case kLogUninstallDllCall:
       CallDllFunction(path, GetColumn(1), GetColumn(2), GetColumn(3), false, GetColumn(5), nullptr, nullptr);
       break;
     case kLogSharedFile:
-      ReleaseSharedFile(path);
-      break;
+      return ReleaseSharedFile(path, run) ? path : nullptr;
   }
+  return nullptr;
 }
 
-bool UndoInstallLog(void* owner) {
+static int CountLogLines(const char* body) {
+  int count = 0;
+  for (; *body; ++body) count += *body == '\n';
+  return count;
+}
+
+// Between lines, the page's watcher sees the progress and may cancel; the pause makes a short log still
+// take about a second, so that the page can be read. False when cancelled.
+static bool PaceLine(const UndoRun& run, uint32_t done, int count) {
+  if (!run.watcher) return true;
+  if (IsWorkerCancelled()) return false;
+  ShowProgress(run.watcher, done * 100 / count);
+  Sleep(1000 / count);
+  return true;
+}
+
+bool UndoInstallLog(WorkerWatcher* watcher, bool rollback) {
+  UndoRun run = {watcher, rollback};
   // No install folder may stay in use as this process's current folder.
   SetCurrentDirectoryA(g_process.temp_folder);
   g_uninstall.pending_deletions.Create(4);
   g_uninstall.leftover_folders.Create(4);
+  int count = CountLogLines(g_uninstall.log_body);
   char* end = nullptr;
   char* line = TakeLastLogLine(g_uninstall.log_body, &end);
   if (!line) return false;
-  for (; line; line = TakeLastLogLine(g_uninstall.log_body, &end)) UndoLogLine(line, owner);
+  for (uint32_t done = 1; line; line = TakeLastLogLine(g_uninstall.log_body, &end), ++done) {
+    if (!PaceLine(run, done, count)) return false;
+    const char* shown = UndoLogLine(line, run);
+    const char* status = StatusText(line[0]);
+    if (status) ShowPhase(run.watcher, status);
+    ShowItem(run.watcher, shown);
+  }
   SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
-  return true;
+  return !run.watcher || !IsWorkerCancelled();
 }
 
-// The uninstall page's progress, status texts, leftover view and questions come with the wizard; the
-// walk above is where they join in.
 unsigned long __stdcall UninstallWorker(void* parameter) {
   WorkerRun* run = (WorkerRun*)parameter;
   MakeWorkerQueue();
-  bool undone = UndoInstallLog(QuestionOwner(run->watcher));
-  bool cancelled = IsWorkerCancelled();
-  if (undone && !cancelled) SetEvent(g_worker.uninstall_done_event);
+  bool empty = !FindChar(g_uninstall.log_body, '\n', -1, true);
+  bool undone = UndoInstallLog(run->watcher, false);
+  if (undone) SetEvent(g_worker.uninstall_done_event);
   WorkerOutcome& outcome = run->outcome;
-  outcome.succeeded = undone && !cancelled;
+  outcome.succeeded = undone;
   outcome.no_errors = 1;
   outcome.files_in_use = g_uninstall.pending_deletions.Count() != 0;
   outcome.restart_needed = outcome.files_in_use;
   outcome.restart_offered = outcome.files_in_use;
   outcome.leftover_folders = &g_uninstall.leftover_folders;
   if (run->watcher) run->watcher->RunEnded(outcome.succeeded);
-  return undone ? 0 : 1;
+  return empty;
 }

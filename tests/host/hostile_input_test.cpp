@@ -174,6 +174,28 @@ TEST_F(SettingsTest, OnlyLinesThatNameWhatAnInstallationMakesAreUndone) {
   }
 }
 
+// Whatever the letter, a line never reaches a drive, a share or registry root, nor anything relative to
+// the folder the uninstaller runs in.
+TEST_F(SettingsTest, NoLetterReachesARootOrARelativePath) {
+  for (const char* letter : {"a", "b", "g", "h"}) {
+    for (const char* path : {"C:", "c:\\", "Z:.", "\\", "\\\\", "\\\\\\\\", "\\\\server", "x",
+                             "Tool\\x.dll", ".\\x", "C:x.dll"}) {
+      std::string line = std::string(letter) + "," + path;
+      SplitColumns(line.c_str() + 2, false);
+      EXPECT_FALSE(MayUndoLogLine(letter[0])) << line;
+    }
+  }
+  for (const char* letter : {"c", "e"}) {
+    for (const char* root : {"0", "1", "2", "3", "5", "0x80000002"}) {
+      for (const char* key : {"", "\\", "\\\\\\", "\\Software", "Software\\"}) {
+        std::string line = std::string(letter) + "," + root + "," + key + ",1";
+        SplitColumns(line.c_str() + 2, false);
+        EXPECT_FALSE(MayUndoLogLine(letter[0])) << line;
+      }
+    }
+  }
+}
+
 // Each variable doubles the one after it, so the first would expand to 2^40 copies of the last.
 TEST_F(SettingsTest, ExpansionIsBoundedInSizeAndTime) {
   tlv::SettingsStream settings;

@@ -1,0 +1,60 @@
+#include "startup/run_uninstall.h"
+
+#include <windows.h>
+
+#include "base/exit_codes.h"
+#include "base/file_io.h"
+#include "base/process_state.h"
+#include "package/package_state.h"
+#include "package/string_tables.h"
+#include "system/message_box.h"
+#include "system/restart.h"
+#include "system/restart_replace.h"
+#include "system/worker_control.h"
+#include "system/worker_watcher.h"
+#include "uninstall/start_uninstall.h"
+#include "uninstall/uninstall_state.h"
+#include "uninstall/uninstall_worker.h"
+
+// The uninstall page belongs here, for a run that is not silent: shown modal and without an owner, it
+// starts UninstallWorker with itself as the watcher and ends when the worker is done or, with folders
+// left over, when the user leaves the leftover view. Until it is there, and in a silent run, the worker
+// runs with nobody watching.
+static void RunUninstallPage() {
+  WorkerRun run = {};
+  if (StartWorker(UninstallWorker, &run)) WaitForWorker();
+}
+
+// Files in use go at the next restart, which is offered; otherwise the success message, unless the
+// page has already listed the folders left over. A silent run shows neither (unattended).
+static void FinishUninstall() {
+  const char* caption = LookupString(kUninstallPage, kPageCaptionEntry);
+  const StringList& pending = g_uninstall.pending_deletions;
+  if (pending.Count()) {
+    for (int i = 0; i < pending.Count(); ++i) ReplaceAtRestart(pending.Get(i), nullptr);
+    g_process.exit_code = kExitRestartNeeded;
+    if (ShowMessage(nullptr, caption,
+                    "To complete the deinstallation your computer must be restarted. \nSome files are in use "
+                    "and can be deleted during system reboot only. \n\nRestart the system now?",
+                    nullptr, kBoxYesNo | kIconQuestion) == IDYES) {
+      RestartComputer(false);
+    }
+    return;
+  }
+  g_process.exit_code = kExitSuccess;
+  if (g_uninstall.leftover_folders.Count()) return;
+  ShowMessage(nullptr, caption, "%s have been succesfully removed from your computer.",
+              LookupString(kUninstallPage, kUninstallProductEntry), kBoxOk);
+}
+
+void RunUninstallMode() {
+  CloseIfOpen(g_process.own_file);
+  if (!StartUninstall(false)) return;
+  RunUninstallPage();
+  WriteSelfDeleteScript();
+  if (IsEventSet(g_worker.uninstall_done_event)) {
+    FinishUninstall();
+  } else if (!g_worker.cancelled) {
+    g_process.exit_code = kExitSetupDamaged;  // a log without a single action line
+  }
+}
