@@ -20,8 +20,8 @@ static void WaitWhilePainting(HANDLE process) {
   }
 }
 
-static bool StartProgram(const char* program, const char* arguments, const char* folder, int wait,
-                         int show) {
+bool StartProgram(const char* program, const char* arguments, const char* folder, int wait, int show,
+                  uint32_t flags, uint32_t* exit_code) {
   char* command = ConcatenateTexts("\"", program, "\" ", arguments);
   if (!command) return false;
   STARTUPINFOA startup = {};
@@ -30,13 +30,14 @@ static bool StartProgram(const char* program, const char* arguments, const char*
   startup.wShowWindow = (WORD)show;
   PROCESS_INFORMATION process = {};
   bool started = CreateProcessA(nullptr, command, nullptr, nullptr, FALSE,
-                                CREATE_DEFAULT_ERROR_MODE | CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS,
+                                flags | CREATE_DEFAULT_ERROR_MODE | CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS,
                                 nullptr, folder, &startup, &process) != 0;
   FreeMemory(command);
   if (!started) return false;
   CloseHandle(process.hThread);
   if (!process.hProcess) return false;
   if (wait) WaitWhilePainting(process.hProcess);
+  if (exit_code) GetExitCodeProcess(process.hProcess, (DWORD*)exit_code);
   CloseHandle(process.hProcess);
   return true;
 }
@@ -51,7 +52,7 @@ void LaunchProgram(const char* verb, const char* file, const char* folder, int w
   if (TextEqualsNoCase(verb, "open")) {
     ShellExecuteA(GetDesktopWindow(), "open", file, nullptr, current_folder, show);
   } else {
-    done = StartProgram(verb, file, current_folder, wait, show);
+    done = StartProgram(verb, file, current_folder, wait, show, 0, nullptr);
   }
   FreeMemory(folder_copy);
   if (done && remove && index && list) list->Delete((*index)--);

@@ -14,6 +14,7 @@
 #include "package/package_state.h"
 #include "package/string_tables.h"
 #include "system/message_box.h"
+#include "system/program_launch.h"
 #include "system/worker_control.h"
 #include "uninstall/uninstall_state.h"
 #include "uninstall/uninstall_worker.h"
@@ -93,31 +94,19 @@ static void SetPageTexts() {
 
 // A program file cannot delete itself while it runs: a copy in the temporary folder does the work and
 // gets the log by its path. Silent, the copy is told so and waited for, so that whoever started the
-// uninstall learns its outcome.
+// uninstall learns its outcome. The copy's path is quoted too: a temporary folder with blanks in its
+// path must not let a program named like its first part start instead.
 static void StartTemporaryCopy(const char* log_path, bool silent) {
   g_process.exit_code = kExitSetupDamaged;
   char* copy = MakeTempFilePath();
-  if (!copy) return;
-  // Quoted, unlike the temporary path of old: a temporary folder with blanks in its path must not
-  // let a program named like its first part start instead.
-  char* command = ConcatenateTexts("\"", copy, "\" \"", log_path, silent ? "\" /S" : "\"");
-  STARTUPINFOA startup = {sizeof(startup)};
-  startup.dwFlags = STARTF_FORCEONFEEDBACK;
-  PROCESS_INFORMATION process;
-  if (command && CopyFileA(g_process.module_path, copy, FALSE) &&
-      CreateProcessA(copy, command, nullptr, nullptr, FALSE, CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS,
-                     nullptr, g_process.temp_folder, &startup, &process)) {
-    g_process.exit_code = kExitSuccess;
-    if (silent) {
-      WaitForSingleObject(process.hProcess, INFINITE);
-      GetExitCodeProcess(process.hProcess, (DWORD*)&g_process.exit_code);
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  } else {
+  char* arguments = ConcatenateTexts("\"", log_path, silent ? "\" /S" : "\"");
+  if (copy && arguments && CopyFileA(g_process.module_path, copy, FALSE) &&
+      StartProgram(copy, arguments, g_process.temp_folder, silent, SW_SHOWNORMAL, 0, &g_process.exit_code)) {
+    if (!silent) g_process.exit_code = kExitSuccess;
+  } else if (copy) {
     DeleteFileA(copy);
   }
-  FreeMemory(command);
+  FreeMemory(arguments);
   FreeMemory(copy);
 }
 
@@ -138,7 +127,7 @@ bool StartUninstall(bool rollback) {
   g_process.exit_code = kExitSetupDamaged;  // until the log has been read
   char* log_path = GetLogPath();
   // The log path came from the command line: this is the temporary copy.
-  bool copy = g_process.arg_count >= 2 && TextEquals(log_path, g_process.args[1]);
+  bool copy = log_path && g_process.arg_count >= 2 && TextEquals(log_path, g_process.args[1]);
   // "S..." as the first argument, or a silent switch; the copy is told by "/S" alone, since its first
   // argument is the log path.
   bool silent = g_process.silent_switch || (!copy && g_process.arg_count >= 2 && g_process.args[1][0] == 'S');
@@ -164,34 +153,20 @@ bool StartUninstall(bool rollback) {
 void WriteSelfDeleteScript() {
   char* script = ConcatenateTexts(g_process.temp_folder, "\\delself.bat");
   char* program = ConcatenateTexts("\"", g_process.module_path, "\"");
-  char* text = nullptr;
-  if (script && program) {
-    char* head = ConcatenateTexts("@echo off\r\n:try\r\ndel ", program, "\r\nif exist ", program, " goto try\r\ndel \"");
-    text = ConcatenateTexts(head, script, "\"");
-    FreeMemory(head);
-  }
-  HANDLE file = text ? CreateFileA(script, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                   FILE_FLAG_WRITE_THROUGH | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)
-                     : INVALID_HANDLE_VALUE;
+  char* head = ConcatenateTexts("@echo off\r\n:try\r\ndel ", program, "\r\nif exist ", program, " goto try\r\ndel \"");
+  char* text = ConcatenateTexts(head, script, "\"");
+  HANDLE file = text && script ? CreateFileA(script, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                             FILE_FLAG_WRITE_THROUGH | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)
+                               : INVALID_HANDLE_VALUE;
   if (file != INVALID_HANDLE_VALUE) {
     DWORD written = 0;
     WriteFile(file, text, (DWORD)TextLength(text), &written, nullptr);
     CloseHandle(file);
     SetFileAttributesA(script, FILE_ATTRIBUTE_NORMAL);
-    // Quoted: the temporary folder may have blanks in its path.
-    char* command = ConcatenateTexts("\"", script, "\"");
-    STARTUPINFOA startup = {sizeof(startup)};
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    PROCESS_INFORMATION process;
-    if (command && CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, DETACHED_PROCESS | NORMAL_PRIORITY_CLASS,
-                                  nullptr, nullptr, &startup, &process)) {
-      CloseHandle(process.hThread);
-      CloseHandle(process.hProcess);
-    }
-    FreeMemory(command);
+    StartProgram(script, nullptr, nullptr, 0, SW_HIDE, DETACHED_PROCESS, nullptr);
   }
   FreeMemory(text);
+  FreeMemory(head);
   FreeMemory(program);
   FreeMemory(script);
 }

@@ -134,27 +134,12 @@ static void LaunchLoggedProgram() {
                 nullptr);
 }
 
-// What the page says while a line of this letter is undone; null for a letter that is skipped.
-static const char* StatusText(char letter) {
-  switch (letter) {
-    case kLogFolder:
-    case kLogFile:
-      return "Deleting files...";
-    case kLogShortcut:
-      return "Deleting Start Menu shortcuts...";
-    case kLogRegistryValue:
-      return "Deleting registry entries...";
-    case kLogUninstallProgram:
-      return "Launching programs...";
-    case kLogRegistryKey:
-      return "Deleting registry keys...";
-    case kLogUninstallDllCall:
-      return "Calling dll functions...";
-    case kLogSharedFile:
-      return "Deleting shared files...";
-  }
-  return nullptr;
-}
+// What the page says while a line of each letter, kLogFolder to kLogShortcut, is undone.
+static const char* const kStatusTexts[] = {
+    "Deleting files...",        "Deleting files...",         "Deleting registry entries...",
+    "Launching programs...",    "Deleting registry keys...", "Calling dll functions...",
+    "Deleting shared files...", "Deleting Start Menu shortcuts...",
+};
 
 // Letter, one skipped character, then the fields. Returns the path to show, or null.
 static const char* UndoLogLine(const char* line, const UndoRun& run) {
@@ -221,8 +206,9 @@ bool UndoInstallLog(WorkerWatcher* watcher, bool rollback) {
   for (uint32_t done = 1; line; line = TakeLastLogLine(g_uninstall.log_body, &end), ++done) {
     if (!PaceLine(run, done, count)) return false;
     const char* shown = UndoLogLine(line, run);
-    const char* status = StatusText(line[0]);
-    if (status) ShowPhase(run.watcher, status);
+    // A line of another letter keeps the text of the line before.
+    unsigned index = (unsigned)(line[0] - kLogFolder);
+    if (index <= kLogShortcut - kLogFolder) ShowPhase(run.watcher, kStatusTexts[index]);
     ShowItem(run.watcher, shown);
   }
   SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
