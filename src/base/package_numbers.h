@@ -153,13 +153,6 @@ enum WizardPageEntry {
   kFinishRestartForProduct = 10,
 };
 
-// Entries of the uninstall page's table, which the uninstaller sets from its log.
-enum UninstallPageEntry {
-  kUninstallHeadingEntry = 1,
-  kUninstallExplanationEntry = 2,
-  kUninstallProductEntry = 9,  // the full product name
-};
-
 // Entries of the installing page that name the phase of the installation.
 enum InstallingPageEntry {
   kPhaseCreatingShortcuts = 5,

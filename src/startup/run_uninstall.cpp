@@ -6,12 +6,11 @@
 #include "base/file_io.h"
 #include "base/process_state.h"
 #include "package/package_state.h"
-#include "package/string_tables.h"
 #include "system/message_box.h"
 #include "system/restart.h"
-#include "system/restart_replace.h"
 #include "system/worker_control.h"
 #include "system/worker_watcher.h"
+#include "uninstall/rollback.h"
 #include "uninstall/start_uninstall.h"
 #include "uninstall/uninstall_state.h"
 #include "uninstall/uninstall_worker.h"
@@ -28,10 +27,9 @@ static void RunUninstallPage() {
 // Files in use go at the next restart, which is offered; otherwise the success message, unless the
 // page has already listed the folders left over. A silent run shows neither (unattended).
 static void FinishUninstall() {
-  const char* caption = LookupString(kUninstallPage, kPageCaptionEntry);
-  const StringList& pending = g_uninstall.pending_deletions;
-  if (pending.Count()) {
-    for (int i = 0; i < pending.Count(); ++i) ReplaceAtRestart(pending.Get(i), nullptr);
+  const char* caption = g_uninstall.caption;
+  if (g_uninstall.pending_deletions.Count()) {
+    DeletePendingAtRestart();
     g_process.exit_code = kExitRestartNeeded;
     if (ShowMessage(nullptr, caption,
                     "To complete the deinstallation your computer must be restarted. \nSome files are in use "
@@ -44,7 +42,7 @@ static void FinishUninstall() {
   g_process.exit_code = kExitSuccess;
   if (g_uninstall.leftover_folders.Count()) return;
   ShowMessage(nullptr, caption, "%s have been succesfully removed from your computer.",
-              LookupString(kUninstallPage, kUninstallProductEntry), kBoxOk);
+              g_package.full_product_name, kBoxOk);
 }
 
 void RunUninstallMode() {

@@ -16,9 +16,12 @@ void RollBackInstallation() {
   StartUninstall(true);
   // A log that could not be read is still this installation's temporary file.
   if (g_log.rollback_log_path) DeleteFileA(g_log.rollback_log_path);
-  for (int i = 0; i < g_uninstall.pending_deletions.Count(); ++i) {
-    ReplaceAtRestart(g_uninstall.pending_deletions.Get(i), nullptr);
-  }
+  DeletePendingAtRestart();
+}
+
+void DeletePendingAtRestart() {
+  const StringList& pending = g_uninstall.pending_deletions;
+  for (int i = 0; i < pending.Count(); ++i) ReplaceAtRestart(pending.Get(i), nullptr);
 }
 
 unsigned long __stdcall InstallWithRollback(void* parameter) {

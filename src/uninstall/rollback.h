@@ -6,6 +6,9 @@
 // pending-deletion list and are deleted at the next restart.
 void RollBackInstallation();
 
+// Has every file of the pending-deletion list deleted at the next restart.
+void DeletePendingAtRestart();
+
 // Thread entry of an installation; the parameter is a WorkerRun. Runs the install worker and, when the
 // installation failed, rolls it back before the watcher hears that the run has ended.
 unsigned long __stdcall InstallWithRollback(void* parameter);

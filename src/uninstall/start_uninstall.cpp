@@ -6,13 +6,13 @@
 #include "base/columns.h"
 #include "base/memory.h"
 #include "base/exit_codes.h"
+#include "base/path.h"
 #include "base/process_state.h"
 #include "base/text.h"
 #include "log/install_log.h"
 #include "log/log_lines.h"
 #include "log/log_path.h"
 #include "package/package_state.h"
-#include "package/string_tables.h"
 #include "system/message_box.h"
 #include "system/program_launch.h"
 #include "system/worker_control.h"
@@ -22,7 +22,7 @@
 // A rollback runs while the wizard may still show the product's names, and its log holds the same
 // names: keep the text in place then rather than free it under the wizard.
 static void KeepLogName(char*& field, const char* name) {
-  if (TextEquals(field, name)) return;
+  if (field && TextEquals(field, name)) return;
   FreeMemory(field);
   field = DuplicateText(name, 0);
 }
@@ -78,28 +78,16 @@ static void ForgetLogText() {
   g_uninstall.log_body = nullptr;
 }
 
-// The uninstall page's texts, in the current language; entry 0, the caption, is also the caption of
-// the uninstaller's questions and messages.
-static void SetPageTexts() {
-  StringList* texts = FindStringTable(kUninstallPage, g_package.current_language);
-  if (!texts || !texts->Create(5)) return;
-  char text[1100];
-  wsprintfA(text, "%s Uninstall", g_package.short_product_name);
-  texts->Set(kPageCaptionEntry, text);
-  texts->Set(kUninstallHeadingEntry, "Application Removal");
-  wsprintfA(text, "Please wait while the %s is removed from your computer.", g_package.full_product_name);
-  texts->Set(kUninstallExplanationEntry, text);
-  texts->Set(kUninstallProductEntry, g_package.full_product_name);
-}
-
 // A program file cannot delete itself while it runs: a copy in the temporary folder does the work and
 // gets the log by its path. Silent, the copy is told so and waited for, so that whoever started the
-// uninstall learns its outcome. The copy's path is quoted too: a temporary folder with blanks in its
-// path must not let a program named like its first part start instead.
+// uninstall learns its outcome; it is told this uninstaller's path too, which it leaves to its script:
+// the file cannot go while this process waits. The copy's path is quoted too: a temporary folder with
+// blanks in its path must not let a program named like its first part start instead.
 static void StartTemporaryCopy(const char* log_path, bool silent) {
-  g_process.exit_code = kExitSetupDamaged;
   char* copy = MakeTempFilePath();
-  char* arguments = ConcatenateTexts("\"", log_path, silent ? "\" /S" : "\"");
+  // "log" or "log" /S "uninstaller"
+  char* arguments = ConcatenateTexts("\"", log_path, silent ? "\" /S \"" : nullptr,
+                                     silent ? g_process.module_path : nullptr, "\"");
   if (copy && arguments && CopyFileA(g_process.module_path, copy, FALSE) &&
       StartProgram(copy, arguments, g_process.temp_folder, silent, SW_SHOWNORMAL, 0, &g_process.exit_code)) {
     if (!silent) g_process.exit_code = kExitSuccess;
@@ -131,14 +119,14 @@ bool StartUninstall(bool rollback) {
   // "S..." as the first argument, or a silent switch; the copy is told by "/S" alone, since its first
   // argument is the log path.
   bool silent = g_process.silent_switch || (!copy && g_process.arg_count >= 2 && g_process.args[1][0] == 'S');
-  g_process.silent = silent;
   g_process.unattended |= silent;
   bool read = log_path && ReadLogText(log_path) && ReadLogHeader(g_uninstall.log_text);
   if (read) {
-    SetPageTexts();
+    g_uninstall.caption = ConcatenateTexts(g_package.short_product_name, " Uninstall");
     if (copy) {
       g_process.exit_code = kExitCancelled;  // until the log has been undone
-    } else if (silent || ShowMessage(nullptr, LookupString(kUninstallPage, kPageCaptionEntry),
+      if (silent && g_process.arg_count > 3) g_uninstall.waiting_uninstaller = g_process.args[3];
+    } else if (silent || ShowMessage(nullptr, g_uninstall.caption,
                                      "Are you sure you want to completely remove %s?",
                                      g_package.full_product_name, kBoxYesNo | kIconQuestion) == IDYES) {
       StartTemporaryCopy(log_path, silent);
@@ -150,14 +138,44 @@ bool StartUninstall(bool rollback) {
   return read && copy;
 }
 
+// Adds the script lines that delete the file as soon as no program holds it any more.
+static void AddDeletion(char* text, const char* path) {
+  lstrcatA(text, "del \"");
+  lstrcatA(text, path);
+  lstrcatA(text, "\"\r\nif exist \"");
+  lstrcatA(text, path);
+  lstrcatA(text, "\" goto try\r\n");
+}
+
 void WriteSelfDeleteScript() {
+  const char* program = g_process.module_path;
+  const char* waiting = g_uninstall.waiting_uninstaller;
   char* script = ConcatenateTexts(g_process.temp_folder, "\\delself.bat");
-  char* program = ConcatenateTexts("\"", g_process.module_path, "\"");
-  char* head = ConcatenateTexts("@echo off\r\n:try\r\ndel ", program, "\r\nif exist ", program, " goto try\r\ndel \"");
-  char* text = ConcatenateTexts(head, script, "\"");
-  HANDLE file = text && script ? CreateFileA(script, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                             FILE_FLAG_WRITE_THROUGH | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)
-                               : INVALID_HANDLE_VALUE;
+  // Room for each path three times over and the words around them.
+  int room = 3 * (TextLength(program) + TextLength(waiting) + TextLength(script)) + 80;
+  char* text = script ? (char*)AllocateZeroed((size_t)room) : nullptr;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  if (text) {
+    lstrcatA(text, "@echo off\r\n:try\r\n");
+    AddDeletion(text, program);
+    // Silent, the uninstaller that waited for this copy goes too, and then its folder, when the log
+    // asked for it and nothing else is left in it.
+    if (waiting) {
+      AddDeletion(text, waiting);
+      char* folder = ParentFolder(waiting);
+      if (g_uninstall.leftover_folders.FindNoCase(folder) >= 0) {
+        lstrcatA(text, "rd \"");
+        lstrcatA(text, folder);
+        lstrcatA(text, "\"\r\n");
+      }
+      FreeMemory(folder);
+    }
+    lstrcatA(text, "del \"");
+    lstrcatA(text, script);
+    lstrcatA(text, "\"");
+    file = CreateFileA(script, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                       FILE_FLAG_WRITE_THROUGH | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  }
   if (file != INVALID_HANDLE_VALUE) {
     DWORD written = 0;
     WriteFile(file, text, (DWORD)TextLength(text), &written, nullptr);
@@ -166,7 +184,5 @@ void WriteSelfDeleteScript() {
     StartProgram(script, nullptr, nullptr, 0, SW_HIDE, DETACHED_PROCESS, nullptr);
   }
   FreeMemory(text);
-  FreeMemory(head);
-  FreeMemory(program);
   FreeMemory(script);
 }

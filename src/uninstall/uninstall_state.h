@@ -8,8 +8,10 @@
 struct UninstallState {
   char* log_text = {};  // the install log being undone, whole, with a zero byte after it; cut in place
   char* log_body = {};  // in log_text: the action lines after the four header lines
+  char* caption = {};   // "<short product name> Uninstall": of the uninstaller's page, questions and messages
   StringList pending_deletions;  // files the uninstall could not delete: they go at the next restart
   StringList leftover_folders;   // folders that still held other files
+  const char* waiting_uninstaller = {};  // silent: the uninstaller that waits for this copy; its script deletes it
   uint8_t shared_yes_to_all = {};  // the user let every unused shared file go, for the rest of the run
 };
 

@@ -42,8 +42,12 @@ static void RemoveLoggedFolder(const char* folder) {
   }
 }
 
-// A file that the installation could not replace is not the installation's to delete.
-static bool IsRebootTarget(const char* path) { return g_install.reboot_targets.FindNoCase(path) >= 0; }
+// A file that the installation could not replace is not the installation's to delete; the uninstaller
+// that waits for a silent run is its script's.
+static bool IsLeftAlone(const char* path) {
+  const char* waiting = g_uninstall.waiting_uninstaller;
+  return g_install.reboot_targets.FindNoCase(path) >= 0 || (waiting && TextEqualsNoCase(path, waiting));
+}
 
 // A file in use may be let go by its program within a moment; with a page, the user may ask for
 // another round before the file is left to the restart.
@@ -70,7 +74,9 @@ static void DeleteLoggedFile(const char* path, WorkerWatcher* asking) {
 // run: the file stays, which harms nothing.
 static bool MayDeleteSharedFile(const char* path, WorkerWatcher* watcher) {
   if (g_uninstall.shared_yes_to_all) return true;
-  char* folder = ParentFolder(path);
+  const char* name = FileNamePart(path);
+  char folder[1024];
+  lstrcpynA(folder, path, name - path < 1024 ? (int)(name - path) : 1024);
   char question[1100];
   wsprintfA(question,
             "The system indicates that the following shared file is no longer used by any programs. If "
@@ -78,8 +84,7 @@ static bool MayDeleteSharedFile(const char* path, WorkerWatcher* watcher) {
             "Are you sure you want to remove the shared file? \n\nFile name: %s\nLocated in: %s\n\nLeaving "
             "this file will not harm your system. If you are not sure what to do, it is suggested that you "
             "choose to not to remove this shared component.",
-            FileNamePart(path), folder ? folder : "");
-  FreeMemory(folder);
+            name, folder);
   int answer = watcher ? watcher->AskSharedFile("Shared File Detected", question) : kSharedFileNo;
   if (answer == kSharedFileYesToAll &&
       ShowMessage(QuestionOwner(watcher), "Confirm Operation",
@@ -157,7 +162,7 @@ static const char* UndoLogLine(const char* line, const UndoRun& run) {
       return path;
     case kLogFile:
     case kLogShortcut:
-      if (!IsRebootTarget(path)) DeleteLoggedFile(path, run.watcher);
+      if (!IsLeftAlone(path)) DeleteLoggedFile(path, run.watcher);
       return path;
     case kLogRegistryValue:
       DeleteLoggedValue(owner);
@@ -218,7 +223,6 @@ bool UndoInstallLog(WorkerWatcher* watcher, bool rollback) {
 unsigned long __stdcall UninstallWorker(void* parameter) {
   WorkerRun* run = (WorkerRun*)parameter;
   MakeWorkerQueue();
-  bool empty = !FindChar(g_uninstall.log_body, '\n', -1, true);
   bool undone = UndoInstallLog(run->watcher, false);
   if (undone) SetEvent(g_worker.uninstall_done_event);
   WorkerOutcome& outcome = run->outcome;
@@ -229,5 +233,6 @@ unsigned long __stdcall UninstallWorker(void* parameter) {
   outcome.restart_offered = outcome.files_in_use;
   outcome.leftover_folders = &g_uninstall.leftover_folders;
   if (run->watcher) run->watcher->RunEnded(outcome.succeeded);
-  return empty;
+  // Not undone and not cancelled: the body held no line.
+  return !undone && !g_worker.cancelled;
 }
