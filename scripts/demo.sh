@@ -1,8 +1,9 @@
 #!/bin/bash
 # Builds everything, builds the minimal example's setup program with tlvbuild, shows what is inside it,
 # and runs it silently under Wine in a fresh prefix: the watcher prints every message box and the exit
-# code, then the demo lists what was installed and the install log. Then it runs a copy that has one
-# byte changed.
+# code, then the demo lists what was installed and the install log. Then it removes the product silently
+# with its uninstaller and shows that nothing the log listed is left. Last it runs a copy of the setup
+# program that has one byte changed.
 #
 #   scripts/demo.sh            as above
 #   scripts/demo.sh --wizard   instead of the silent run, shows the setup program's wizard on a virtual X
@@ -55,6 +56,28 @@ echo "== What it installed (C:\\Program Files\\Demo Writer)"
 echo
 echo "== The install log the uninstaller will undo"
 cat "$installed"/*.log
+cp "$installed"/*.log "$out/install.log"
+echo
+echo "== uninstall.exe /S, in the same prefix (silent removal: no question, no window; the exit code"
+echo "   is the outcome)"
+TLV_WINE_PREFIX="$prefix" TLV_WINE_TEMPLATE="$PWD/build/wine-template" scripts/wine-run.sh \
+  build/windows/bin/watcher.exe -- 'C:\Program Files\Demo Writer\uninstall.exe' /S 2>/dev/null
+echo
+echo "== What is left of what the log listed (files, folders, shortcuts, registry keys)"
+left=0
+while IFS=, read -r kind first second _; do
+  case "$kind" in
+    a|b|g|h)
+      host="$prefix/drive_c/$(echo "${first#C:\\}" | tr '\\' /)"
+      if [ -e "$host" ]; then echo "left: $first"; left=$((left + 1)); fi ;;
+    e)
+      # Key names in the registry files: backslashes doubled, letter case as written.
+      key=$(echo "$second" | sed 's/\\/\\\\/g')
+      if grep -qiF "$key]" "$prefix/system.reg" "$prefix/user.reg"; then echo "left: key $second"; left=$((left + 1)); fi ;;
+  esac
+done < <(tail -n +5 "$out/install.log")
+ls "$prefix"/drive_c/users/*/Temp | grep -iE '^(tlv|delself)' | sed 's/^/left in the temporary folder: /' || true
+echo "$left of $(tail -n +5 "$out/install.log" | grep -c '^[abegh],') logged items left"
 rm -rf -- "$prefix"
 echo
 echo "== A copy with one byte changed, under Wine"

@@ -10,6 +10,7 @@
 #   TLV_WINE_VERSION   Windows release the prefix reports (win95, win98, winme, nt40, win2k, winxp, win2003,
 #                      win7, win10, ...). Unset: Wine's default.
 #   TLV_KEEP_PREFIX=1  keep the prefix after the run (its path goes to stderr).
+#   TLV_WINE_PREFIX    run in this prefix, kept by an earlier run, instead of a fresh one; it is kept.
 #   TMPDIR             where the prefix is made (default /tmp).
 set -uo pipefail
 
@@ -34,7 +35,12 @@ if [ ! -f "$template/.tlv-template-complete" ]; then
   "$scripts_dir/wine-template.sh" "$template" || exit 2
 fi
 
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/tlv-prefix.XXXXXX") || exit 2
+if [ -n "${TLV_WINE_PREFIX:-}" ]; then
+  prefix=$TLV_WINE_PREFIX
+  export TLV_KEEP_PREFIX=1
+else
+  prefix=$(mktemp -d "${TMPDIR:-/tmp}/tlv-prefix.XXXXXX") || exit 2
+fi
 export WINEPREFIX=$prefix
 export WINEARCH=win32
 # The same locale everywhere: command lines and file names in UTF-8, ANSI code page 1252.
@@ -55,7 +61,7 @@ trap stop_and_clean EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-if ! cp -a -- "$template/." "$prefix/"; then
+if [ -z "${TLV_WINE_PREFIX:-}" ] && ! cp -a -- "$template/." "$prefix/"; then
   echo "wine-run: could not copy the template $template to $prefix" >&2
   exit 2
 fi

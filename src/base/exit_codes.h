@@ -1,6 +1,7 @@
 // What a setup program tells whoever started it (a deployment tool, a script, a CI job) through its exit
 // code. The numbers are the ones Windows Installer uses for the same outcomes, which deployment tools
-// already know; docs/shipping.md has the table for people.
+// already know; docs/shipping.md has the table for people. The uninstaller uses the same codes for the
+// same outcomes of a removal.
 #pragma once
 
 #include <stdint.h>

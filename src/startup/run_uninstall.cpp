@@ -15,10 +15,10 @@
 #include "uninstall/uninstall_state.h"
 #include "uninstall/uninstall_worker.h"
 
-// The uninstall page belongs here, for a run that is not silent: shown modal and without an owner, it
-// starts UninstallWorker with itself as the watcher and ends when the worker is done or, with folders
-// left over, when the user leaves the leftover view. Until it is there, and in a silent run, the worker
-// runs with nobody watching.
+// The uninstall page belongs here, for a run that is not silent (g_process.unattended clear): shown
+// modal and without an owner, after the wizard's drawing objects are made, it starts UninstallWorker
+// with itself as the watcher and ends when the worker is done or, with folders left over, when the user
+// leaves the leftover view. Until it is there, and in a silent run, the worker runs with nobody watching.
 static void RunUninstallPage() {
   WorkerRun run = {};
   if (StartWorker(UninstallWorker, &run)) WaitForWorker();
