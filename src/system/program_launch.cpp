@@ -35,7 +35,6 @@ bool StartProgram(const char* program, const char* arguments, const char* folder
   FreeMemory(command);
   if (!started) return false;
   CloseHandle(process.hThread);
-  if (!process.hProcess) return false;
   if (wait) WaitWhilePainting(process.hProcess);
   if (exit_code) GetExitCodeProcess(process.hProcess, (DWORD*)exit_code);
   CloseHandle(process.hProcess);

@@ -115,10 +115,11 @@ bool StartUninstall(bool rollback) {
   g_process.exit_code = kExitSetupDamaged;  // until the log has been read
   char* log_path = GetLogPath();
   // The log path came from the command line: this is the temporary copy.
-  bool copy = log_path && g_process.arg_count >= 2 && TextEquals(log_path, g_process.args[1]);
+  const char* first = g_process.arg_count >= 2 ? g_process.args[1] : "";
+  bool copy = log_path && TextEquals(log_path, first);
   // "S..." as the first argument, or a silent switch; the copy is told by "/S" alone, since its first
   // argument is the log path.
-  bool silent = g_process.silent_switch || (!copy && g_process.arg_count >= 2 && g_process.args[1][0] == 'S');
+  bool silent = g_process.silent_switch || (!copy && *first == 'S');
   g_process.unattended |= silent;
   bool read = log_path && ReadLogText(log_path) && ReadLogHeader(g_uninstall.log_text);
   if (read) {
@@ -149,7 +150,7 @@ static void AddDeletion(char* text, const char* path) {
 
 void WriteSelfDeleteScript() {
   const char* program = g_process.module_path;
-  const char* waiting = g_uninstall.waiting_uninstaller;
+  const char* waiting = g_uninstall.script_deletes_waiting ? g_uninstall.waiting_uninstaller : nullptr;
   char* script = ConcatenateTexts(g_process.temp_folder, "\\delself.bat");
   // Room for each path three times over and the words around them.
   int room = 3 * (TextLength(program) + TextLength(waiting) + TextLength(script)) + 80;
@@ -158,8 +159,8 @@ void WriteSelfDeleteScript() {
   if (text) {
     lstrcatA(text, "@echo off\r\n:try\r\n");
     AddDeletion(text, program);
-    // Silent, the uninstaller that waited for this copy goes too, and then its folder, when the log
-    // asked for it and nothing else is left in it.
+    // Silent, the uninstaller that waited for this copy goes too when the log listed it, and then its
+    // folder, when the log asked for it and nothing else is left in it.
     if (waiting) {
       AddDeletion(text, waiting);
       char* folder = ParentFolder(waiting);

@@ -11,7 +11,8 @@ struct UninstallState {
   char* caption = {};   // "<short product name> Uninstall": of the uninstaller's page, questions and messages
   StringList pending_deletions;  // files the uninstall could not delete: they go at the next restart
   StringList leftover_folders;   // folders that still held other files
-  const char* waiting_uninstaller = {};  // silent: the uninstaller that waits for this copy; its script deletes it
+  const char* waiting_uninstaller = {};  // silent: the uninstaller that waits for this copy
+  uint8_t script_deletes_waiting = {};   // the log listed it: the script deletes it once it has ended
   uint8_t shared_yes_to_all = {};  // the user let every unused shared file go, for the rest of the run
 };
 

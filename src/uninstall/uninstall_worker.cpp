@@ -26,13 +26,6 @@
 
 const DWORD kDeleteRetryMilliseconds = 2000;
 
-// How the log is being undone: by the uninstaller with its page (watcher set), silently, or as the
-// rollback of a failed installation.
-struct UndoRun {
-  WorkerWatcher* watcher;
-  bool rollback;
-};
-
 static void RemoveLoggedFolder(const char* folder) {
   SetFileAttributesA(folder, FILE_ATTRIBUTE_NORMAL);
   if (IsFolderEmpty(folder, true)) {
@@ -46,28 +39,27 @@ static void RemoveLoggedFolder(const char* folder) {
 // that waits for a silent run is its script's.
 static bool IsLeftAlone(const char* path) {
   const char* waiting = g_uninstall.waiting_uninstaller;
-  return g_install.reboot_targets.FindNoCase(path) >= 0 || (waiting && TextEqualsNoCase(path, waiting));
+  if (waiting && TextEqualsNoCase(path, waiting)) return g_uninstall.script_deletes_waiting = 1;
+  return g_install.reboot_targets.FindNoCase(path) >= 0;
 }
 
 // A file in use may be let go by its program within a moment; with a page, the user may ask for
 // another round before the file is left to the restart.
 static void DeleteLoggedFile(const char* path, WorkerWatcher* asking) {
   SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
-  for (;;) {
+  bool exists;
+  do {
     DWORD start = GetTickCount();
-    while (GetTickCount() - start <= kDeleteRetryMilliseconds && PathExists(path, nullptr)) {
+    while ((exists = PathExists(path, nullptr)) && GetTickCount() - start <= kDeleteRetryMilliseconds) {
       if (!DeleteFileA(path)) Sleep(50);
     }
-    if (!asking || !PathExists(path, nullptr)) break;
-    if (ShowMessage(QuestionOwner(asking), "Deleting File",
-                    "The file %s \nis currently in use by another application.\nWould you like to try "
-                    "deleting the file again, rather than \ninitiating a reboot at the end of the "
-                    "uninstallation process?",
-                    path, kBoxYesNo | kIconWarning) != IDYES) {
-      break;
-    }
-  }
-  if (PathExists(path, nullptr)) g_uninstall.pending_deletions.Append(path);
+  } while (exists && asking &&
+           ShowMessage(QuestionOwner(asking), "Deleting File",
+                       "The file %s \nis currently in use by another application.\nWould you like to try "
+                       "deleting the file again, rather than \ninitiating a reboot at the end of the "
+                       "uninstallation process?",
+                       path, kBoxYesNo | kIconWarning) == IDYES);
+  if (exists) g_uninstall.pending_deletions.Append(path);
 }
 
 // Whether the user lets a shared file that no program uses any more go. Nobody is asked in a silent
@@ -99,9 +91,9 @@ static bool MayDeleteSharedFile(const char* path, WorkerWatcher* watcher) {
 
 // A rollback only takes back the use that its own installation added, so it deletes the file without
 // asking. True when the file is to go (the path is then shown).
-static bool ReleaseSharedFile(const char* path, const UndoRun& run) {
+static bool ReleaseSharedFile(const char* path, WorkerWatcher* watcher, bool rollback) {
   if (ChangeSharedCount(path, true)) return false;
-  if (!run.rollback && !MayDeleteSharedFile(path, run.watcher)) return false;
+  if (!rollback && !MayDeleteSharedFile(path, watcher)) return false;
   DeleteLoggedFile(path, nullptr);
   return true;
 }
@@ -147,7 +139,7 @@ static const char* const kStatusTexts[] = {
 };
 
 // Letter, one skipped character, then the fields. Returns the path to show, or null.
-static const char* UndoLogLine(const char* line, const UndoRun& run) {
+static const char* UndoLogLine(const char* line, WorkerWatcher* watcher, bool rollback) {
   char letter = line[0];
   if (!letter || !line[1]) return nullptr;
   SplitColumns(line + 2, false);
@@ -155,14 +147,14 @@ static const char* UndoLogLine(const char* line, const UndoRun& run) {
   // installation can have made are acted on.
   if (!MayUndoLogLine(letter)) return nullptr;
   const char* path = GetColumn(0);
-  void* owner = QuestionOwner(run.watcher);
+  void* owner = QuestionOwner(watcher);
   switch (letter) {
     case kLogFolder:
       RemoveLoggedFolder(path);
       return path;
     case kLogFile:
     case kLogShortcut:
-      if (!IsLeftAlone(path)) DeleteLoggedFile(path, run.watcher);
+      if (!IsLeftAlone(path)) DeleteLoggedFile(path, watcher);
       return path;
     case kLogRegistryValue:
       DeleteLoggedValue(owner);
@@ -177,7 +169,7 @@ static const char* UndoLogLine(const char* line, const UndoRun& run) {
       CallDllFunction(path, GetColumn(1), GetColumn(2), GetColumn(3), false, GetColumn(5), nullptr, nullptr);
       break;
     case kLogSharedFile:
-      return ReleaseSharedFile(path, run) ? path : nullptr;
+      return ReleaseSharedFile(path, watcher, rollback) ? path : nullptr;
   }
   return nullptr;
 }
@@ -190,16 +182,15 @@ static int CountLogLines(const char* body) {
 
 // Between lines, the page's watcher sees the progress and may cancel; the pause makes a short log still
 // take about a second, so that the page can be read. False when cancelled.
-static bool PaceLine(const UndoRun& run, uint32_t done, int count) {
-  if (!run.watcher) return true;
+static bool PaceLine(WorkerWatcher* watcher, uint32_t done, int count) {
+  if (!watcher) return true;
   if (IsWorkerCancelled()) return false;
-  ShowProgress(run.watcher, done * 100 / count);
+  watcher->ShowProgress(done * 100 / count);
   Sleep(1000 / count);
   return true;
 }
 
 bool UndoInstallLog(WorkerWatcher* watcher, bool rollback) {
-  UndoRun run = {watcher, rollback};
   // No install folder may stay in use as this process's current folder.
   SetCurrentDirectoryA(g_process.temp_folder);
   g_uninstall.pending_deletions.Create(4);
@@ -209,15 +200,15 @@ bool UndoInstallLog(WorkerWatcher* watcher, bool rollback) {
   char* line = TakeLastLogLine(g_uninstall.log_body, &end);
   if (!line) return false;
   for (uint32_t done = 1; line; line = TakeLastLogLine(g_uninstall.log_body, &end), ++done) {
-    if (!PaceLine(run, done, count)) return false;
-    const char* shown = UndoLogLine(line, run);
+    if (!PaceLine(watcher, done, count)) return false;
+    const char* shown = UndoLogLine(line, watcher, rollback);
     // A line of another letter keeps the text of the line before.
     unsigned index = (unsigned)(line[0] - kLogFolder);
-    if (index <= kLogShortcut - kLogFolder) ShowPhase(run.watcher, kStatusTexts[index]);
-    ShowItem(run.watcher, shown);
+    if (index <= kLogShortcut - kLogFolder) ShowPhase(watcher, kStatusTexts[index]);
+    ShowItem(watcher, shown);
   }
   SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
-  return !run.watcher || !IsWorkerCancelled();
+  return !watcher || !IsWorkerCancelled();
 }
 
 unsigned long __stdcall UninstallWorker(void* parameter) {

@@ -147,26 +147,37 @@ TEST_F(StartupTest, EveryDamagedPackageShowsItsMessageAndEndsWithTheDamagedCode)
 }
 
 // A program beside a log that begins with the banner is an uninstaller, whatever its name: it does not
-// look at its package at all (here it has none, which an installer would report).
+// look at its package at all (here it has none, which an installer would report). It asks before it
+// removes anything, unless silent; a log whose header is incomplete makes it end without a word.
 TEST_F(StartupTest, AProgramBesideAnInstallLogRunsAsTheUninstaller) {
   const tlv::Bytes stub = ReadHostFile(TLV_STUB_PATH);
   std::string program = Place(stub, "Remove Demo.exe");
   ExpectOnlyBox(session_.Run(program), kNoPackage, "no log yet");
+  auto expect_uninstaller = [](const WatchResult& result, const std::vector<std::string>& texts,
+                               uint32_t exit_code, const std::string& what) {
+    std::vector<std::string> shown;
+    for (const WatchedBox& box : result.boxes) shown.push_back(box.caption + ": " + box.text);
+    EXPECT_EQ(shown, texts) << what;
+    EXPECT_EQ(result.exit_code, exit_code) << what << "\n" << result;
+  };
 
   std::string log = session_.ToHostPath(std::string(kFolder) + "\\Remove Demo.log");
   WriteHostText(log, std::string(kLogBanner) + "\nDemo 1.0\nDemo\n0,0,0,0,0,Tahoma,0,Tahoma,0\n");
-  ExpectQuietRun(session_.Run(program), "banner log beside it");
-  ExpectQuietRun(session_.Run(program, {"s"}), "the first argument is not tested for silence");
+  expect_uninstaller(session_.Run(program), {"Demo Uninstall: Are you sure you want to completely remove Demo 1.0?"},
+                     kExitCancelled, "banner log beside it, the question answered No");
+  // Silent, it asks nothing; its copy finds no line to undo.
+  expect_uninstaller(session_.Run(program, {"s"}), {}, kExitSetupDamaged, "silent");
 
   WriteHostText(log, "=== tolvane LOG file ===\nDemo\n");  // the test ignores letter case
-  ExpectQuietRun(session_.Run(program), "banner in other letter case");
+  expect_uninstaller(session_.Run(program), {}, kExitSetupDamaged, "banner in other letter case");
 
   WriteHostText(log, "Some other text file\n");
   ExpectOnlyBox(session_.Run(program), kNoPackage, "a log without the banner");
 
   // A log named on the command line (eight characters or more) counts instead of the one beside it.
   WriteHostText(session_.ToHostPath("C:\\Logs\\product.log"), std::string(kLogBanner) + "\n");
-  ExpectQuietRun(session_.Run(program, {"C:\\Logs\\product.log"}), "log named on the command line");
+  expect_uninstaller(session_.Run(program, {"C:\\Logs\\product.log"}), {}, kExitSetupDamaged,
+                     "log named on the command line");
 }
 
 // Windows 95 lacks the access-check functions: start-up must not ask for them there.
