@@ -174,8 +174,12 @@ void WriteSelfDeleteScript() {
     lstrcatA(text, "del \"");
     lstrcatA(text, script);
     lstrcatA(text, "\"");
-    file = CreateFileA(script, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                       FILE_FLAG_WRITE_THROUGH | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    // A batch file expands %name% even between quotes: a path with a percent sign could name another
+    // file there. Such a copy stays in the temporary folder instead.
+    if (!FindChar(text, '%', -1, true)) {
+      file = CreateFileA(script, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                         FILE_FLAG_WRITE_THROUGH | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    }
   }
   if (file != INVALID_HANDLE_VALUE) {
     DWORD written = 0;

@@ -4,6 +4,7 @@
 // outcome. A damaged log does nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -228,6 +229,30 @@ TEST(Uninstall, AFileInUseGoesAtTheNextRestart) {
   EXPECT_FALSE(fs::exists(session.ToHostPath("C:\\Demo\\uninst.exe")));
   session.SimulateRestart();
   EXPECT_FALSE(fs::exists(busy));
+}
+
+// A batch file expands %NAME% in a path even between quotes: a script for "C:\A%HOMEPATH%" would delete
+// C:\A\users\<user>\uninst.exe. With a percent sign in a path no script is written; the waiting
+// uninstaller and the copy stay instead.
+TEST(Uninstall, APercentSignInAPathWritesNoScript) {
+  WineSession session("win10");
+  const std::string folder = "C:\\A%HOMEPATH%";
+  std::string victim = session.ToHostPath("C:\\") + "/A" + session.UserProfile().substr(2) + "/uninst.exe";
+  std::replace(victim.begin(), victim.end(), '\\', '/');
+  WriteHostText(victim, "someone else's");
+  ASSERT_EQ(WriteSetup(session, SmallProduct(folder)), "");
+  ASSERT_EQ(Install(session), "");
+
+  WatchResult result = session.Run(folder + "\\uninst.exe", {"/S"});
+
+  EXPECT_TRUE(result.boxes.empty()) << result;
+  EXPECT_EQ(result.exit_code, kExitSuccess) << result;
+  EXPECT_FALSE(fs::exists(session.ToHostPath(folder) + "/readme.txt"));
+  EXPECT_TRUE(fs::exists(session.ToHostPath(folder) + "/uninst.exe"));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_TRUE(fs::exists(victim));
+  EXPECT_FALSE(fs::exists(session.ToHostPath(TempFolder(session)) + "/delself.bat"));
+  EXPECT_EQ(TemporaryLeftovers(session).size(), 1u);
 }
 
 // An uninstaller whose log is damaged removes nothing and says nothing; one whose log lists nothing asks,
