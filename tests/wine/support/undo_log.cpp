@@ -5,12 +5,19 @@
 
 #include "base/columns.h"
 #include "base/process_state.h"
+#include "base/text.h"
 #include "log/install_log.h"
+#include "package/package_state.h"
 #include "system/worker_control.h"
 #include "uninstall/start_uninstall.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  SetPackageDefaults();
+  g_process.heap = HeapCreate(0, 0, 0);
+  // The log's names replace these, as they replace the package's in a rollback.
+  g_package.full_product_name = DuplicateText("", 0);
+  g_package.short_product_name = DuplicateText("", 0);
   char temp[MAX_PATH + 1] = {};
   GetTempPathA(MAX_PATH, temp);
   g_process.temp_folder = temp;
