@@ -95,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_package.folder_macro_paths.Create(5);
     g_package.folder_macro_paths.Append("C:\\Program Files");
     g_package.folder_macro_paths.Append("C:\\WINDOWS");
-    g_package.full_product_name = (char*)"Tool 2.0";
-    g_package.short_product_name = (char*)"Tool";
+    g_package.full_product_name = (char*)"Demo 2.0";
+    g_package.short_product_name = (char*)"Demo";  // the seeds are logs of Demo
     prepared = true;
   }
   CheckMerge(data, size);
