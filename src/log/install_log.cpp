@@ -1,11 +1,11 @@
 #include "log/install_log.h"
 
 #include "base/chars.h"
+#include "base/columns.h"
 #include "base/memory.h"
 #include "base/package_rules.h"
 #include "base/path.h"
 #include "base/text.h"
-#include "base/columns.h"
 #include "log/log_guard.h"
 #include "log/log_lines.h"
 #include "log/log_path.h"
