@@ -155,7 +155,7 @@ std::string DialogBlobSource(const Bytes& blob) {
   std::string source =
       "// Made by the dialog packer (builder/dialog_pack) from ui/dialog_descriptions.cpp; do not edit.\n"
       "#include \"ui/dialog_blob.h\"\n\n"
-      "const uint8_t kDialogBlob[] = {";
+      "alignas(4) const uint8_t kDialogBlob[] = {";
   char number[16];
   for (std::size_t i = 0; i < blob.size(); ++i) {
     std::snprintf(number, sizeof number, "%s0x%02x,", i % 16 ? " " : "\n  ", blob[i]);

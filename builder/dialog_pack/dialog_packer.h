@@ -1,5 +1,5 @@
-// Packs dialog descriptions into the catalogue of ui/dialog_format.h, which the program carries as its
-// blob.
+// Packs dialog descriptions into the catalogue of ui/dialog_format.h, from which the expander builds the
+// finished templates of the program's blob.
 #pragma once
 
 #include <string>

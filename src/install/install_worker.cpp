@@ -193,6 +193,8 @@ static bool RunPhases(WorkerWatcher* watcher, const WorkerPaths& paths) {
 static void KeepInstallation(const WorkerPaths& paths) {
   DeleteFileA(g_log.rollback_log_path);
   if (!HasUninstaller()) return;
+  // Installed over an earlier version, the uninstaller must still remove what that one made.
+  MergeEarlierInstallLog(paths.final_log);
   WriteFinalInstallLog(paths.final_log);
   SetFileAttributesA(paths.uninstaller, FILE_ATTRIBUTE_NORMAL);
   DeleteFileA(paths.uninstaller);

@@ -1,11 +1,13 @@
 #include "log/install_log.h"
 
 #include "base/chars.h"
+#include "base/columns.h"
 #include "base/memory.h"
 #include "base/package_rules.h"
 #include "base/path.h"
 #include "base/text.h"
 #include "log/log_guard.h"
+#include "log/log_lines.h"
 #include "log/log_path.h"
 #include "package/package_state.h"
 
@@ -20,15 +22,16 @@ static uint32_t MakeLineKey(const char* line) {
   return key;
 }
 
-static bool IsLogged(const char* line, uint32_t key) {
-  for (int i = 0; i < g_log.install_log.Count(); ++i) {
-    if ((uint32_t)(uintptr_t)GetPointer(g_log.install_log_keys, i) == key &&
-        TextEqualsNoCase(g_log.install_log.Get(i), line)) {
-      return true;
-    }
+static uint32_t KeyAt(const PointerArray* keys, int index) { return (uint32_t)(uintptr_t)GetPointer(keys, index); }
+
+static bool HoldsLine(const InstallLogState& log, const char* line, uint32_t key) {
+  for (int i = 0; i < log.install_log.Count(); ++i) {
+    if (KeyAt(log.install_log_keys, i) == key && TextEqualsNoCase(log.install_log.Get(i), line)) return true;
   }
   return false;
 }
+
+static bool IsLogged(const char* line, uint32_t key) { return HoldsLine(g_log, line, key); }
 
 static const char* AppendLogLine(const char* line, uint32_t key) {
   if (!g_log.install_log.Create(32)) return nullptr;
@@ -42,14 +45,15 @@ static const char* AppendLogLine(const char* line, uint32_t key) {
   return g_log.install_log.Get(index);
 }
 
-// Adds "first[second]\n" unless an equal line is there already, or second would make more lines (first
-// is this program's own text).
-static const char* RecordNewLine(const char* first, const char* second) {
+// Adds "first[second]\n" unless an equal line is there already (or in `placed`, when given), or second
+// would make more lines (first is this program's own text).
+static const char* RecordNewLine(const char* first, const char* second, const InstallLogState* placed = nullptr) {
   if (!IsLogText(second)) return nullptr;
   char* line = ConcatenateTexts(first, second, "\n");
   if (!line) return nullptr;
   uint32_t key = MakeLineKey(line);
-  const char* added = IsLogged(line, key) ? nullptr : AppendLogLine(line, key);
+  bool known = IsLogged(line, key) || (placed && HoldsLine(*placed, line, key));
+  const char* added = known ? nullptr : AppendLogLine(line, key);
   FreeMemory(line);
   return added;
 }
@@ -121,4 +125,46 @@ char* MakeFinalLogPath(const char* install_path, const char* uninstaller_name) {
   FreeMemory(base);
   FreeMemory(folder);
   return path;
+}
+
+// A folder, or a key removed only when empty, is undone after every line below it; a line that both logs
+// hold takes the earlier log's place when it is such a line, so that the later version's files and
+// values in it are gone by the time it is undone. Any other line takes the later log's place: the
+// uninstall key and the uninstall-time programs stay where the uninstaller reaches them first.
+static bool HoldsWhatFollows(const char* line) {
+  return line[0] == kLogFolder || (line[0] == kLogRegistryKey && !GetColumnNumber(2));
+}
+
+// Adds the action lines of the earlier log at cursor, in their order, except those that the later log
+// places itself and those that the uninstaller would refuse.
+static void KeepEarlierLines(char* cursor, const InstallLogState& later) {
+  for (char* line = CutLogLine(&cursor); line; line = CutLogLine(&cursor)) {
+    if (!line[0] || !line[1]) continue;
+    SplitColumns(line + 2, false);
+    if (MayUndoLogLine(line[0])) RecordNewLine("", line, HoldsWhatFollows(line) ? nullptr : &later);
+  }
+}
+
+bool MergeEarlierLog(char* text) {
+  char* cursor = text;
+  char* banner = CutLogLine(&cursor);
+  CutLogLine(&cursor);
+  char* short_name = CutLogLine(&cursor);
+  if (!CutLogLine(&cursor) || !TextEquals(banner, kLogBanner) ||
+      !TextEqualsNoCase(short_name, g_package.short_product_name)) {
+    return false;
+  }
+  InstallLogState later = g_log;
+  g_log.install_log = StringList();
+  g_log.install_log_keys = nullptr;
+  // The header as it is (the names may repeat each other), the earlier lines, then the later body.
+  for (int i = 0; i <= later.install_log.Count(); ++i) {
+    if (i == 4) KeepEarlierLines(cursor, later);
+    const char* line = later.install_log.Get(i);
+    uint32_t key = KeyAt(later.install_log_keys, i);
+    if (line && (i < 4 || !IsLogged(line, key))) AppendLogLine(line, key);
+  }
+  later.install_log.Destroy();
+  DestroyPointerArray(later.install_log_keys);
+  return true;
 }

@@ -37,6 +37,14 @@ void FormatLookLine(char* line);
 // ".log" (or ".log" added when it has none).
 char* MakeFinalLogPath(const char* install_path, const char* uninstaller_name);
 
+// An installation over an earlier one of the same product: text is the whole install log found where the
+// new one goes (changed in place). The in-memory log becomes its own header, then the earlier log's
+// action lines that it does not repeat and that the uninstaller would act on, then its own action lines,
+// each line once; a folder or key line that both hold stays in the earlier place, so that it is undone
+// after what the new lines put into it. False, with the in-memory log unchanged, when text is no install
+// log (read as the uninstaller reads one) or another product's.
+bool MergeEarlierLog(char* text);
+
 // Empties the in-memory log.
 void ClearInstallLog();
 
@@ -55,7 +63,12 @@ char* MakeTempFilePath();
 bool CreateRollbackLog();
 void CloseRollbackLog();
 
-// Replaces any file at path with every line of the in-memory log. False when it cannot be created.
+// Merges the install log at path into the in-memory log (MergeEarlierLog) when it is one of this
+// product's; anything else there is left to be replaced.
+void MergeEarlierInstallLog(const char* path);
+
+// Replaces any file at path with every line of the in-memory log. False when the new log could not take
+// its place; the file at path then stays as it was unless only the last rename failed.
 bool WriteFinalInstallLog(const char* path);
 
 // Closes the rollback log and frees the in-memory log and the rollback log path.

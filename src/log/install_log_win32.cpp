@@ -3,13 +3,15 @@
 #include "log/install_log.h"
 #include "base/chars.h"
 #include "base/memory.h"
+#include "base/path.h"
 #include "base/process_state.h"
 #include "base/text.h"
 
-// Write errors are not checked: a log that cannot be written must not stop the installation.
-static void WriteLogText(HANDLE file, const char* text) {
-  DWORD written;
-  if (file) WriteFile(file, text, (DWORD)TextLength(text), &written, nullptr);
+// Write errors do not stop the installation; only the final log's writer looks at the result.
+static bool WriteLogText(HANDLE file, const char* text) {
+  DWORD length = (DWORD)TextLength(text);
+  DWORD written = 0;
+  return file && WriteFile(file, text, length, &written, nullptr) && written == length;
 }
 
 void LogLine(void* rollback_log, char kind, const char* text, bool write,
@@ -18,14 +20,16 @@ void LogLine(void* rollback_log, char kind, const char* text, bool write,
   if (line && write) WriteLogText(rollback_log, line);
 }
 
-char* MakeTempFilePath() {
-  char* path = (char*)AllocateZeroed((size_t)TextLength(g_process.temp_folder) + 262);
-  if (path && !GetTempFileNameA(g_process.temp_folder, "TLV", 0, path)) {
+static char* MakeTempFileIn(const char* folder) {
+  char* path = folder ? (char*)AllocateZeroed((size_t)TextLength(folder) + 262) : nullptr;
+  if (path && !GetTempFileNameA(folder, "TLV", 0, path)) {
     FreeMemory(path);
     path = nullptr;
   }
   return path;
 }
+
+char* MakeTempFilePath() { return MakeTempFileIn(g_process.temp_folder); }
 
 static HANDLE CreateLogFile(const char* path, DWORD flags) {
   HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, flags, nullptr);
@@ -50,15 +54,44 @@ void CloseRollbackLog() {
   g_log.rollback_log = nullptr;
 }
 
-bool WriteFinalInstallLog(const char* path) {
-  SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
-  DeleteFileA(path);
-  HANDLE file = CreateLogFile(path, FILE_FLAG_SEQUENTIAL_SCAN);
-  if (!file) return false;
-  for (int i = 0; i < g_log.install_log.Count(); ++i) WriteLogText(file, g_log.install_log.Get(i));
+void MergeEarlierInstallLog(const char* path) {
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD size = GetFileSize(file, nullptr);
+  // A log of a gigabyte is no log that an installation wrote.
+  char* text = size < 0x40000000 ? (char*)AllocateZeroed((size_t)size + 1) : nullptr;
+  DWORD read = 0;
+  if (text && ReadFile(file, text, size, &read, nullptr) && read == size) MergeEarlierLog(text);
   CloseHandle(file);
-  SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
-  return true;
+  FreeMemory(text);
+}
+
+static bool WriteWholeLog(const char* path) {
+  HANDLE file = CreateLogFile(path, FILE_FLAG_SEQUENTIAL_SCAN);
+  bool whole = file != nullptr;
+  for (int i = 0; i < g_log.install_log.Count(); ++i) whole = WriteLogText(file, g_log.install_log.Get(i)) && whole;
+  if (file) CloseHandle(file);
+  return whole;
+}
+
+// The new log is written in full beside the one it replaces, and only then takes its name: the earlier
+// installation's log is never lost to a full disk or a failed write. Should the earlier log be gone and
+// the rename fail, the new one stays under its temporary name rather than nowhere.
+bool WriteFinalInstallLog(const char* path) {
+  char* folder = ParentFolder(path);
+  char* fresh = MakeTempFileIn(folder);
+  FreeMemory(folder);
+  bool whole = fresh && WriteWholeLog(fresh);
+  bool moved = false;
+  if (whole) {
+    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(path);
+    moved = MoveFileA(fresh, path);
+    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+  }
+  if (fresh && (!whole || PathExists(path, nullptr))) DeleteFileA(fresh);
+  FreeMemory(fresh);
+  return moved;
 }
 
 void ReleaseInstallLog() {

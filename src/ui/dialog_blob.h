@@ -1,5 +1,5 @@
-// The program's dialog templates in their packed form (ui/dialog_format.h). The build makes the
-// definition: the dialog packer writes it as dialog_blob.cpp in the build folder.
+// The program's dialog templates, finished (ui/dialog_format.h tells the blob's records). The build
+// makes the definition: the dialog packer writes it as dialog_blob.cpp in the build folder.
 #pragma once
 
 #include <stdint.h>

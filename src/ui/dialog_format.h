@@ -1,12 +1,15 @@
-// The packed form of the program's dialog templates: written at build time by the dialog packer
-// (builder/dialog_pack), read at run time by the expander (ui/dialog_templates). Both include this
-// header, so the format is stated once.
+// The forms of the program's dialog templates, stated once for the dialog packer (builder/dialog_pack),
+// the expander (ui/dialog_templates) and the program (ui/packed_dialogs).
 //
-// A DIALOG resource spends two bytes on every character of every text and class name and repeats
-// whole styles in every item, and the two template sets of the wizard say nearly the same things
-// twice. The packed form keeps one kind byte per control and single-byte texts, and leaves the
-// repeats to zlib: the program's constants are deflated as a whole (scripts/finish-stub.py), the
-// catalogue among them, which packs it better than a stream of its own.
+// The catalogue is the compact form the packer writes from the descriptions: one kind byte per control
+// and single-byte texts. At build time the expander turns each of its records into the DLGTEMPLATE
+// that the system's indirect dialog functions take, and the blob that the program carries holds these
+// finished templates. In the program file they travel deflated with the program's other constants
+// (scripts/finish-stub.py), where their regular layout packs smaller than the catalogue does, and
+// the program needs no expander.
+//
+// Blob: records up to the end: u16 template id, u16 length, then the DLGTEMPLATE with its items,
+// zero-padded to a multiple of four bytes (the system wants templates aligned on four).
 //
 // Catalogue: u8 font size in points, font face (text), then template records up to the end:
 //   u16 template id, u16 body size, body:
@@ -55,6 +58,8 @@ const uint8_t kDisabled = 0x02;
 const uint8_t kSorted = 0x04;    // list boxes and combo boxes only
 const uint8_t kNoPrefix = 0x08;  // statics only: "&" is shown as it is
 const uint8_t kKnownControlFlags = 0x0F;
+
+const uint32_t kTemplateRecordHeader = 4;
 
 // Far above what the program's templates need; a damaged size field cannot ask for more.
 const uint32_t kMaxCatalogueSize = 0x40000;

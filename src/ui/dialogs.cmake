@@ -1,6 +1,7 @@
 # The dialog templates: readable descriptions (dialog_descriptions.cpp), packed at build time by the host
-# tool tlv_dialog_pack (builder/dialog_pack) into one zlib blob, and the expander that turns the blob back
-# into dialog templates. Sets TLV_DIALOG_SOURCES for the Windows builds (the stub and tlv_stub_win).
+# tool tlv_dialog_pack (builder/dialog_pack) into the catalogue and expanded there (dialog_templates.cpp)
+# into the finished templates of the blob that the program carries. Sets TLV_DIALOG_SOURCES for the
+# Windows builds (the stub and tlv_stub_win).
 
 if(NOT TLV_STUB_BUILD)
   # The descriptions: for the packer, and for the tests that hold the dialogs against them.
@@ -44,6 +45,5 @@ add_custom_command(OUTPUT ${TLV_DIALOG_BLOB_SOURCE} ${TLV_DIALOG_BLOB}
   VERBATIM)
 
 set(TLV_DIALOG_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/dialog_templates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/packed_dialogs.cpp
   ${TLV_DIALOG_BLOB_SOURCE})

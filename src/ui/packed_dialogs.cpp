@@ -1,24 +1,31 @@
 #include "ui/packed_dialogs.h"
 
-#include "base/memory.h"
 #include "base/process_state.h"
 #include "ui/dialog_blob.h"
-#include "ui/dialog_templates.h"
+#include "ui/dialog_format.h"
 
-static DialogCatalogue g_dialogs;
+// The blob's records: u16 id, u16 length, then the template, its length a multiple of four so that
+// the next one starts aligned as the system requires.
+static LPCDLGTEMPLATEA FindTemplate(uint32_t id) {
+  const uint8_t* at = kDialogBlob;
+  const uint8_t* end = kDialogBlob + kDialogBlobSize;
+  while (end - at >= (int)kTemplateRecordHeader) {
+    uint32_t record_id = at[0] | at[1] << 8;
+    uint32_t length = at[2] | at[3] << 8;
+    at += kTemplateRecordHeader;
+    if (record_id == id) return (LPCDLGTEMPLATEA)at;
+    at += length;
+  }
+  return nullptr;
+}
 
-// One way to both kinds of dialog. The system reads a template only while it creates the dialog; a
-// modal dialog is created before DialogBoxIndirectParamA returns, so the template goes right after.
+// One way to both kinds of dialog.
 static INT_PTR RunPackedTemplate(uint32_t id, HWND parent, DLGPROC procedure, LPARAM parameter, bool modal) {
-  if (!g_dialogs.bytes && !OpenDialogCatalogue(kDialogBlob, kDialogBlobSize, &g_dialogs)) return -1;
-  void* dialog_template = BuildDialogTemplate(&g_dialogs, id, nullptr);
+  LPCDLGTEMPLATEA dialog_template = FindTemplate(id);
   if (!dialog_template) return -1;
   HINSTANCE module = (HINSTANCE)g_process.module;
-  LPCDLGTEMPLATEA packed = (LPCDLGTEMPLATEA)dialog_template;
-  INT_PTR result = modal ? DialogBoxIndirectParamA(module, packed, parent, procedure, parameter)
-                         : (INT_PTR)CreateDialogIndirectParamA(module, packed, parent, procedure, parameter);
-  FreeMemory(dialog_template);
-  return result;
+  return modal ? DialogBoxIndirectParamA(module, dialog_template, parent, procedure, parameter)
+               : (INT_PTR)CreateDialogIndirectParamA(module, dialog_template, parent, procedure, parameter);
 }
 
 HWND CreatePackedDialog(uint32_t id, HWND parent, DLGPROC procedure, LPARAM parameter) {
@@ -29,5 +36,3 @@ HWND CreatePackedDialog(uint32_t id, HWND parent, DLGPROC procedure, LPARAM para
 INT_PTR ShowPackedDialog(uint32_t id, HWND owner, DLGPROC procedure, LPARAM parameter) {
   return RunPackedTemplate(id, owner, procedure, parameter, true);
 }
-
-void ReleasePackedDialogs() { CloseDialogCatalogue(&g_dialogs); }

@@ -1,5 +1,6 @@
-// Dialogs made from the templates that the program carries packed (ui/dialog_blob.h). The packed
-// templates are inflated on first use and kept until ReleasePackedDialogs.
+// Dialogs made from the templates that the program carries (ui/dialog_blob.h): finished DLGTEMPLATEs,
+// which the build made from the packed descriptions and which travel deflated with the program's other
+// constants.
 #pragma once
 
 #include <stdint.h>
@@ -10,5 +11,3 @@ HWND CreatePackedDialog(uint32_t id, HWND parent, DLGPROC procedure, LPARAM para
 
 // Runs template `id` as a modal dialog: the result it ended with, or -1 when it could not be shown.
 INT_PTR ShowPackedDialog(uint32_t id, HWND owner, DLGPROC procedure, LPARAM parameter);
-
-void ReleasePackedDialogs();

@@ -187,7 +187,6 @@ class PackedDialogs : public testing::Test {
     InitializeCommonControls();
     LoadSystemLibrary("RichEd32.Dll");
   }
-  static void TearDownTestSuite() { ReleasePackedDialogs(); }
 };
 
 TEST_F(PackedDialogs, EveryTemplateMakesItsControlsAsDescribed) {

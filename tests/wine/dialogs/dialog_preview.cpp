@@ -132,6 +132,5 @@ int main(int argc, char** argv) {
       DispatchMessageA(&message);
     }
   }
-  ReleasePackedDialogs();
   return 0;
 }
