@@ -94,7 +94,7 @@ function(tlv_derive_zlib_source name)
   endif()
   foreach(table ${tables})
     tlv_replace_in_zlib(text ${name} "static const unsigned short ${table}"
-                        "static const unsigned short __attribute__((section(\".ztab\"))) ${table}")
+                        "static const unsigned short __attribute__((section(\".early\"))) ${table}")
   endforeach()
   # Written only when it changes, so that a new configure does not rebuild zlib.
   file(WRITE ${TLV_ZLIB_STUB_DIR}/${name}.new "${text}")

@@ -7,6 +7,9 @@
   bytes, moving the PE headers up to fit;
 - gives the headers one 512-byte file block instead of the two that lld reserves, when they fit in one:
   the sections' file data moves down by 512 bytes, their addresses in memory stay where they are;
+- closes up the import tables: the lookup tables go (the loader then reads the names through the
+  address tables, which hold the same entries), and the names move into the room they leave, so that
+  the code's section, which the import tables end, gets shorter;
 - packs the constants: their section's bytes are replaced by a zlib stream of them (written by zopfli,
   whose streams are about 5% smaller than zlib's and that zlib inflates all the same), which the program
   inflates in place when it starts (src/startup/packed_constants.cpp). The section keeps its size and
@@ -104,6 +107,98 @@ def trim_headers(path):
     open(path, "wb").write(data)
 
 
+def read_cstring(data, at):
+    return bytes(data[at:data.index(b"\0", at)])
+
+
+def section_of(data, rva):
+    table, count = section_table(data)
+    for index in range(count):
+        header = table + 40 * index
+        virtual_size, address, raw_size, raw_at = struct.unpack_from("<IIII", data, header + 8)
+        if address <= rva < address + max(virtual_size, raw_size):
+            return header, address, raw_at
+    raise SystemExit(f"finish-stub: no section holds address {rva:#x}")
+
+
+def close_up_imports(path):
+    data = bytearray(open(path, "rb").read())
+    optional = pe_offset(data) + 24
+    directory_rva, directory_size = struct.unpack_from("<II", data, optional + 96 + 8 * 1)
+    iat_rva, iat_size = struct.unpack_from("<II", data, optional + 96 + 8 * 12)
+    header, base, raw_base = section_of(data, directory_rva)
+    virtual_size = struct.unpack_from("<I", data, header + 8)[0]
+    section_end = base + virtual_size
+
+    def at(rva):
+        return raw_base + rva - base
+
+    descriptors = []
+    for offset in range(0, directory_size - 20, 20):
+        lookup, stamp, chain, name, thunks = struct.unpack_from("<IIIII", data, at(directory_rva) + offset)
+        if not thunks:
+            break
+        descriptors.append((at(directory_rva) + offset, lookup, name, thunks))
+    lookups = sorted(lookup for _, lookup, _, _ in descriptors if lookup)
+    if not lookups:
+        return  # closed up already
+    # What lld lays out: descriptors, lookup tables, address tables, names, library names, and nothing
+    # of the program's after them. Anything else is left as it is.
+    if lookups[0] + iat_size != iat_rva:
+        raise SystemExit("finish-stub: the import lookup tables do not lie right before the address tables")
+    entries = {}  # name rva -> hint and name entry
+    for _, _, name, thunks in descriptors:
+        for slot in range(thunks, thunks + iat_size, 4):
+            value = struct.unpack_from("<I", data, at(slot))[0]
+            if not value:
+                break
+            if value & 0x80000000 or not iat_rva + iat_size <= value < section_end:
+                raise SystemExit("finish-stub: an import is not by name, or its name lies elsewhere")
+            entries[value] = bytes(data[at(value):at(value) + 2]) + read_cstring(data, at(value) + 2) + b"\0"
+        entries[name] = read_cstring(data, at(name)) + b"\0"
+    names_start = min(entries)
+    names_end = max(rva + len(entry) for rva, entry in entries.items())
+    if names_start != iat_rva + iat_size or (section_end - names_end) > 4:
+        raise SystemExit("finish-stub: the import names do not end the code's section")
+    # Fill the lookup tables' room first, then go on after the address tables; hint and name entries
+    # stay on even addresses.
+    moved = {}
+    gap_at, gap_end = lookups[0], iat_rva
+    tail_at = iat_rva + iat_size
+    data[at(gap_at):at(gap_end)] = bytes(gap_end - gap_at)
+    data[at(tail_at):at(section_end)] = bytes(section_end - tail_at)
+    for rva, entry in sorted(entries.items()):
+        size = len(entry) + (len(entry) & 1)
+        if gap_at + size <= gap_end:
+            moved[rva], gap_at = gap_at, gap_at + size
+        else:
+            moved[rva], tail_at = tail_at, tail_at + size
+        data[at(moved[rva]):at(moved[rva]) + len(entry)] = entry
+    for descriptor_at, _, name, thunks in descriptors:
+        struct.pack_into("<I", data, descriptor_at, 0)
+        struct.pack_into("<I", data, descriptor_at + 12, moved[name])
+        for slot in range(thunks, thunks + iat_size, 4):
+            value = struct.unpack_from("<I", data, at(slot))[0]
+            if not value:
+                break
+            struct.pack_into("<I", data, at(slot), moved[value])
+    new_virtual_size = tail_at - base
+    struct.pack_into("<I", data, header + 8, new_virtual_size)
+    raw_size = struct.unpack_from("<I", data, header + 16)[0]
+    new_raw_size = round_up(new_virtual_size, FILE_BLOCK)
+    if new_raw_size < raw_size:
+        cut = raw_size - new_raw_size
+        del data[raw_base + new_raw_size:raw_base + raw_size]
+        struct.pack_into("<I", data, header + 16, new_raw_size)
+        table, count = section_table(data)
+        for index in range(count):
+            raw_at = table + 40 * index + 20
+            later = struct.unpack_from("<I", data, raw_at)[0]
+            if later > raw_base:
+                struct.pack_into("<I", data, raw_at, later - cut)
+    open(path, "wb").write(data)
+
+
 def round_up(value, step):
     return (value + step - 1) // step * step
 
@@ -175,6 +270,7 @@ def main(objcopy, path):
     drop_unwind_tables(objcopy, path)
     shorten_dos_stub(path)
     trim_headers(path)
+    close_up_imports(path)
     pack_constants(path)
     return 0
 

@@ -10,7 +10,7 @@
 #include "package/inflate_buffer.h"
 
 // Filled in after linking by scripts/finish-stub.py, which finds the record by its mark. The record
-// and the texts below live in the code's section (".ztab" is merged into it), which is never packed:
+// and the texts below live in the code's section (".early" is merged into it), which is never packed:
 // they are read before the constants exist.
 struct PackedConstants {
   char mark[8];
@@ -21,11 +21,11 @@ struct PackedConstants {
 };
 
 // Volatile: the compiler must not fold the zeros it sees here into the code.
-extern "C" __attribute__((section(".ztab"))) const volatile PackedConstants kPackedConstants = {
+extern "C" __attribute__((section(".early"))) const volatile PackedConstants kPackedConstants = {
     {'T', 'L', 'V', 'P', 'A', 'C', 'K', '1'}, 0, 0, 0, 0};
 
-__attribute__((section(".ztab"))) static const char kDamagedEarly[] = "The setup file is damaged!";
-__attribute__((section(".ztab"))) static const char kCaptionEarly[] = "Tolvane";
+__attribute__((section(".early"))) static const char kDamagedEarly[] = "The setup file is damaged!";
+__attribute__((section(".early"))) static const char kCaptionEarly[] = "Tolvane";
 
 static bool InflateConstants(uint8_t* section, uint32_t unpacked_size, uint32_t packed_size) {
   uint8_t* packed = (uint8_t*)AllocateZeroed(packed_size);
