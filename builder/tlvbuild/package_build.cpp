@@ -94,16 +94,22 @@ std::optional<tlv::Bytes> LoadStub(const Project& project, const BuildOptions& o
   return stub;
 }
 
-// The stub with the project's icon and version record, when it sets them.
+// The stub with the project's icon and version record. The stub carries no version record of its own
+// (its bytes go to its code), so a project without [branding] gets one with the product's name.
 std::optional<tlv::Bytes> BrandedStubFor(const Project& project, tlv::Bytes stub, Diagnostics& diagnostics) {
-  if (!project.branding) return stub;
-  const BrandingSpec& spec = *project.branding;
+  BrandingSpec defaults;
+  defaults.productName = project.product.fullName;
+  defaults.description = defaults.productName + " Setup";
+  const BrandingSpec& spec = project.branding ? *project.branding : defaults;
   Branding branding{{}, spec.productName, spec.version, spec.company, spec.description, spec.copyright};
   if (!spec.icon.empty() && !ReadBytes(ProjectRelative(project, spec.icon), branding.icon)) {
     diagnostics.Add(spec.where, "the icon " + Quote(spec.icon) + " cannot be read", "Check its path; it is relative to the project file.");
     return std::nullopt;
   }
   BrandedStub branded = BrandStub(stub, branding);
+  // Without [branding] the project asked for nothing: a stub that cannot take the record is the
+  // writer's to refuse, with its own message.
+  if (!project.branding && !branded.error.empty()) return stub;
   if (!branded.error.empty()) {
     diagnostics.Add(spec.where, branded.error, "Change the icon in [branding], or leave it out to keep the stub's own.");
     return std::nullopt;

@@ -136,7 +136,7 @@ TEST(RoundTrip, StoresCompressedOnlyWhenSmallerAndRecordsVersions) {
   folder.Write("files/noise.bin", noise);
   folder.Write("files/text.txt", std::string(20000, 'a'));
   folder.Write("files/empty.txt", "");
-  folder.Write("files/tool.exe", tlvbuild::EmbeddedStub());
+  folder.Write("files/tool.exe", tlvtest::VersionedStub());
   const auto built = tlvtest::BuildProject(
       folder, "name = \"T\"\nshort_name = \"T\"\ninstall_path = 'C:\\T'\n[[files]]\nsource = \"files\"\n");
   ASSERT_TRUE(built.program) << built.diagnostics.Format();
@@ -149,13 +149,14 @@ TEST(RoundTrip, StoresCompressedOnlyWhenSmallerAndRecordsVersions) {
   EXPECT_TRUE(entries["text.txt"].compressed());
   EXPECT_LT(entries["text.txt"].storedSize, 200u);
   EXPECT_EQ(entries["empty.txt"].size, 0u);
-  const tlv::Bytes stub = tlvbuild::EmbeddedStub();
+  const tlv::Bytes stub = tlvtest::VersionedStub();
   const auto version = tlvbuild::ReadVersionResource(stub.data(), stub.size());
   ASSERT_TRUE(version);
   EXPECT_EQ(entries["tool.exe"].versionMs, version->ms);
   EXPECT_EQ(entries["tool.exe"].versionLs, version->ls);
   EXPECT_EQ(entries["text.txt"].versionMs, 0u);
-  EXPECT_EQ(decoded.installedSize, 40000u + stub.size());
+  // The uninstaller is the stub as the program carries it.
+  EXPECT_EQ(decoded.installedSize, 40000u + decoded.packageOffset);
 }
 
 }  // namespace

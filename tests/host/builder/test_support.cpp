@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "embedded_data.h"
 #include "package_build.h"
+#include "stub_branding.h"
 #include "project_file.h"
 
 namespace tlvtest {
@@ -73,5 +75,12 @@ BuiltProgram BuildProject(const ScratchFolder& folder, const std::string& text, 
 }
 
 std::string SourceDirectory() { return TLV_SOURCE_DIR; }
+
+tlv::Bytes VersionedStub() {
+  tlvbuild::Branding branding;
+  branding.productName = "Versioned";
+  branding.version = "1.2.3.4";
+  return tlvbuild::BrandStub(tlvbuild::EmbeddedStub(), branding).stub;
+}
 
 }  // namespace tlvtest

@@ -49,6 +49,9 @@ BuiltProgram BuildProject(const ScratchFolder& folder, const std::string& text, 
 // Where the repository is (examples, the stub's resource script).
 std::string SourceDirectory();
 
+// A program with a version record: the stub, branded with version 1.2.3.4.
+tlv::Bytes VersionedStub();
+
 // 2024-01-01 00:00:00 UTC as a FILETIME.
 constexpr std::uint64_t kFixedTime = 133485408000000000ULL;
 

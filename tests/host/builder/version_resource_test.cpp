@@ -1,10 +1,9 @@
-// Version resources read from real programs: the stub (whose version the
-// resource script states), system libraries where there are some, and
-// every cut-off and damaged form of the stub without a crash.
+// Version resources read from real programs: the stub as the builder brands
+// it, system libraries where there are some, and every cut-off and damaged
+// form of the branded stub without a crash.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "embedded_data.h"
 #include "test_support.h"
@@ -16,29 +15,22 @@
 
 namespace {
 
-// FILEVERSION a,b,c,d of the stub's resource script.
-tlvbuild::FileVersion VersionInResourceScript() {
-  const std::string script = tlvtest::ReadText(tlvtest::SourceDirectory() + "/src/resources/tolvane.rc");
-  std::smatch match;
-  EXPECT_TRUE(std::regex_search(script, match, std::regex(R"(FILEVERSION\s+(\d+),\s*(\d+),\s*(\d+),\s*(\d+))")));
-  auto part = [&](int i) { return static_cast<std::uint32_t>(std::stoul(match[i].str())); };
-  return {part(1) << 16 | part(2), part(3) << 16 | part(4)};
-}
-
-TEST(VersionResource, OfTheStubIsTheOneItsResourceScriptStates) {
-  const tlv::Bytes stub = tlvbuild::EmbeddedStub();
+// The stub carries no version record of its own; the builder gives it the project's.
+TEST(VersionResource, OfTheBrandedStubIsTheOneTheProjectStates) {
+  const tlv::Bytes bare = tlvbuild::EmbeddedStub();
+  EXPECT_FALSE(tlvbuild::ReadVersionResource(bare.data(), bare.size()));
+  const tlv::Bytes stub = tlvtest::VersionedStub();
   const auto version = tlvbuild::ReadVersionResource(stub.data(), stub.size());
   ASSERT_TRUE(version);
-  const tlvbuild::FileVersion expected = VersionInResourceScript();
-  EXPECT_EQ(version->ms, expected.ms);
-  EXPECT_EQ(version->ls, expected.ls);
+  EXPECT_EQ(version->ms, 1u << 16 | 2);
+  EXPECT_EQ(version->ls, 3u << 16 | 4);
 }
 
 TEST(VersionResource, NoneInFilesThatAreNoProgramsOrHaveNoVersion) {
   const std::string text = "MZ but nothing else";
   EXPECT_FALSE(tlvbuild::ReadVersionResource(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   EXPECT_FALSE(tlvbuild::ReadVersionResource(nullptr, 0));
-  tlv::Bytes stub = tlvbuild::EmbeddedStub();
+  tlv::Bytes stub = tlvtest::VersionedStub();
   // Point the resource directory's RVA nowhere: no resources, no version.
   const std::uint32_t pe = stub[0x3C] | stub[0x3D] << 8;
   const std::uint32_t resourceEntry = pe + 24 + 96 + 2 * 8;
@@ -47,7 +39,7 @@ TEST(VersionResource, NoneInFilesThatAreNoProgramsOrHaveNoVersion) {
 }
 
 TEST(VersionResource, DamagedOrCutOffProgramsNeverCrashTheReader) {
-  const tlv::Bytes stub = tlvbuild::EmbeddedStub();
+  const tlv::Bytes stub = tlvtest::VersionedStub();
   const auto whole = tlvbuild::ReadVersionResource(stub.data(), stub.size());
   for (std::size_t length = 0; length < stub.size(); length += 97) {
     const tlv::Bytes cut(stub.begin(), stub.begin() + static_cast<std::ptrdiff_t>(length));
