@@ -29,15 +29,16 @@ Figures, each as the median and the spread (min-max) over the rounds, with the r
   descriptor passing ("*fd*") are not counted. Divided by the number of installed files (the
   uninstaller and logs not counted); for the empty package the total is shown. (The client's
   WINEDEBUG=+server alone does not make this Wine's server trace anything.)
-- peak memory: the installer's peak resident set (ru_maxrss from wait4: the high-water mark of the
-  process, which Linux keeps across Wine's exec of its preloader). It counts the pages of a mapped
-  program file that were touched, as the system's working set does.
+- peak memory: the installer's peak resident set, VmHWM of /proc/PID/status read every 3 ms while it
+  runs (the high-water mark of its address space; Wine execs its loader in the same process). It
+  counts the pages of a mapped program file that were touched, as the system's working set does.
+  (wait4's ru_maxrss cannot be used: it starts from the size of this script, inherited through fork.)
 - start-up above a no-op program (empty package): the wall of the empty package minus the wall of a
   program that returns at once (built with i686-w64-mingw32-gcc when that is there), same rounds.
 - bare inflate: how long Python's zlib (with zlib's fast decoding path, 64-bit) takes to inflate
   the large payload's files compressed at level 6, what either installer must do at the least;
   shown as the installers' wall divided by it.
-- builder: wall and peak memory (ru_maxrss) of `tlvbuild build` and of `makensis` on each payload,
+- builder: wall and peak memory (VmHWM, as above) of `tlvbuild build` and of `makensis` on each payload,
   one build per round.
 
 tlvbuild is taken from build-bench/builder/tlvbuild (a Release build without sanitizers, see
@@ -55,6 +56,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zlib
 
@@ -148,14 +150,37 @@ def sha1(path):
 
 # --- measured child processes -------------------------------------------------------------------
 
+def peak_sampler(pid, peak):
+    """Reads the process's VmHWM every few milliseconds until it ends: the high-water mark of its own
+    address space, which starts afresh at exec (wait4's ru_maxrss would start from this script's
+    size, inherited through fork)."""
+    path = "/proc/%d/status" % pid
+    while True:
+        try:
+            with open(path) as status:
+                for line in status:
+                    if line.startswith("VmHWM:"):
+                        peak[0] = max(peak[0], int(line.split()[1]) * 1024)
+                        break
+                else:
+                    return  # a zombie: the address space is gone
+        except OSError:
+            return
+        time.sleep(0.003)
+
+
 def run_measured(arguments, env=None, cwd=None, stdout=subprocess.DEVNULL):
-    """(exit status, wall s, user+sys s, peak RSS bytes) of one child, from wait4."""
+    """(exit status, wall s, user+sys s, peak resident bytes) of one child."""
     start = time.perf_counter()
     child = subprocess.Popen(arguments, env=env, cwd=cwd, stdout=stdout, stderr=subprocess.DEVNULL)
+    peak = [0]
+    sampler = threading.Thread(target=peak_sampler, args=(child.pid, peak))
+    sampler.start()
     _, status, usage = os.wait4(child.pid, 0)
     wall = time.perf_counter() - start
+    sampler.join()
     child.returncode = os.waitstatus_to_exitcode(status)
-    return child.returncode, wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
+    return child.returncode, wall, usage.ru_utime + usage.ru_stime, peak[0]
 
 
 def process_cpu(pid):
