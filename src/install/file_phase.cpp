@@ -34,9 +34,19 @@ struct FileWalk {
   const FileGroupHeader* group;
   StringList folders;  // by depth: 0 the group's folder, d + 1 the last folder item of depth d
   int32_t open;        // folder items open below the group's folder (OpenFoldersAfter)
+  uint32_t made;       // bit d: folders[d] was made by this walk, so nothing in it is older than the walk
 };
 
-const uint32_t kAnsweredYes = 0xFFFFFFFF;  // a folder step failed and the user chose to go on
+// The attributes CreateFile may take from the package: no flags, nothing that changes how the file is
+// stored (compressed, encrypted, sparse).
+const uint32_t kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_TEMPORARY |
+                                     FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+const uint32_t kAnsweredYes = 0xFFFFFFFF;
+
+// Whether the last CreateFolderPath made its folder, rather than finding it.
+static bool g_folder_made;  // a folder step failed and the user chose to go on
 
 static bool IsDriveRoot(const char* folder) { return TextLength(folder) == 2 && folder[1] == ':'; }
 
@@ -65,6 +75,7 @@ static uint32_t CreateOneFolder(void* owner, const char* shown, const char* path
   if (error == ERROR_ACCESS_DENIED && PathExists(path, &exist_error)) error = ERROR_ALREADY_EXISTS;
   // Only folders this installation made are undone; the full path is logged for the uninstaller, who
   // removes it when it is empty.
+  if (full) g_folder_made = !error;
   if (!error || (full && error == ERROR_ALREADY_EXISTS)) {
     LogLine(g_log.rollback_log, kLogFolder, path, !error, full);
     return 0;
@@ -138,6 +149,8 @@ static bool InstallFolderItem(FileWalk& walk, const FileTableItem& item, const c
   // A folder that was there before is the uninstaller's to remove when empty, never the rollback's.
   LogLine(g_log.rollback_log, kLogFolder, path, !error, true);
   walk.folders.Set(item.depth + 1, item.name);
+  uint32_t bit = item.depth < 31 ? 2u << item.depth : 0;
+  walk.made = (walk.made & (bit - 1)) | (error ? 0 : bit);
   return true;
 }
 
@@ -188,11 +201,12 @@ struct OpenedTarget {
 };
 
 // Opens the target for writing; a file in use is written to a temporary file instead.
-static OpenedTarget OpenTarget(const FileWalk& walk, const char* path, bool existed) {
+static OpenedTarget OpenTarget(const FileWalk& walk, const FileTableItem& item, const char* path, bool existed) {
   void* owner = QuestionOwner(walk.watcher);
   OpenedTarget target = {INVALID_HANDLE_VALUE, nullptr, false};
   for (;;) {
-    target.file = CreateTargetFile(path, 0);
+    // The attributes are set as the file is made: no second open by name once it is written.
+    target.file = CreateTargetFile(path, item.attributes & kSettableAttributes);
     if (target.file != INVALID_HANDLE_VALUE) return target;
     uint32_t error = GetLastError();
     if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) {
@@ -246,9 +260,8 @@ static void FinishTarget(const FileWalk& walk, const FileTableItem& item, const 
   memcpy(times, item.times, sizeof(times));
   SetFileTime(target.file, &times[0], &times[1], &times[2]);
   CloseHandle(target.file);
-  const char* written = target.temp_path ? target.temp_path : path;
-  SetFileAttributesA(written, item.attributes);
   if (target.temp_path) {
+    SetFileAttributesA(target.temp_path, item.attributes);
     g_install.reboot_temp_files.Append(target.temp_path);
     g_install.reboot_targets.Append(path);
     g_install.reboot_shared.Append(walk.group->shared ? "1" : "0");
@@ -293,9 +306,13 @@ static const uint8_t* InflateItem(const FileWalk& walk, const FileTableItem& ite
 static bool InstallFileItem(FileWalk& walk, const FileTableItem& item, const char* path) {
   void* owner = QuestionOwner(walk.watcher);
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(path, &found);
-  bool existed = search != INVALID_HANDLE_VALUE;
-  if (existed) FindClose(search);
+  // In a folder this walk made, nothing is there to search for.
+  bool existed = false;
+  if (!(item.depth < 32 && (walk.made >> item.depth & 1))) {
+    HANDLE search = FindFirstFileA(path, &found);
+    existed = search != INVALID_HANDLE_VALUE;
+    if (existed) FindClose(search);
+  }
   if (existed && !IsReplaceAllowed(walk, item, path, found.ftLastWriteTime)) return true;
   ShowItem(walk.watcher, path);
   // Inflated before the target is opened, so that damaged data never cuts an existing file short.
@@ -309,7 +326,7 @@ static bool InstallFileItem(FileWalk& walk, const FileTableItem& item, const cha
   if (existed && (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
     SetFileAttributesA(path, found.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
   }
-  OpenedTarget target = OpenTarget(walk, path, existed);
+  OpenedTarget target = OpenTarget(walk, item, path, existed);
   bool written = false;
   go_on = target.skip;
   if (target.file != INVALID_HANDLE_VALUE) {
@@ -320,8 +337,12 @@ static bool InstallFileItem(FileWalk& walk, const FileTableItem& item, const cha
     } else {
       g_install.no_errors = 0;
       CloseHandle(target.file);
-      if (target.temp_path) DeleteFileA(target.temp_path);
-      else if (!existed) DeleteFileA(path);
+      if (target.temp_path) {
+        DeleteFileA(target.temp_path);
+      } else if (!existed) {
+        SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);  // made read-only, it would not go
+        DeleteFileA(path);
+      }
     }
   }
   FreeMemory(buffer);
@@ -366,6 +387,7 @@ static bool InstallGroup(FileWalk& walk, const FileGroupHeader& group) {
     placed = IsPlainPath(folder, true);
     // CreateFolderPath asks about a folder that is no plain path; going on then skips the group.
     go_on = CreateFolderPath(folder, QuestionOwner(walk.watcher)) == 0;
+    walk.made = g_folder_made;
   }
   FreeMemory(folder);
   if (!go_on) g_install.no_errors = 0;

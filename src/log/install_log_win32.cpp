@@ -1,3 +1,4 @@
+#include <string.h>
 #include <windows.h>
 
 #include "log/install_log.h"
@@ -6,10 +7,35 @@
 #include "base/process_state.h"
 #include "base/text.h"
 
+// Lines go to their file in blocks: one write per line cost a system call per installed file. The
+// rollback log is read only after CloseRollbackLog, which writes the rest; a run that crashes rolls
+// nothing back, so a block it had not written yet loses nothing.
+struct LogBlock {
+  HANDLE file;
+  DWORD used;
+  char text[4096];
+};
+static LogBlock g_block;
+
 // Write errors are not checked: a log that cannot be written must not stop the installation.
-static void WriteLogText(HANDLE file, const char* text) {
+static void WriteLogBlock() {
   DWORD written;
-  if (file) WriteFile(file, text, (DWORD)TextLength(text), &written, nullptr);
+  if (g_block.used) WriteFile(g_block.file, g_block.text, g_block.used, &written, nullptr);
+  g_block.used = 0;
+}
+
+static void WriteLogText(HANDLE file, const char* text) {
+  if (!file) return;
+  DWORD length = (DWORD)TextLength(text);
+  if (file != g_block.file || g_block.used + length > sizeof(g_block.text)) WriteLogBlock();
+  g_block.file = file;
+  if (length > sizeof(g_block.text)) {
+    DWORD written;
+    WriteFile(file, text, length, &written, nullptr);
+    return;
+  }
+  memcpy(g_block.text + g_block.used, text, length);
+  g_block.used += length;
 }
 
 void LogLine(void* rollback_log, char kind, const char* text, bool write,
@@ -46,6 +72,7 @@ bool CreateRollbackLog() {
 }
 
 void CloseRollbackLog() {
+  WriteLogBlock();
   if (g_log.rollback_log) CloseHandle(g_log.rollback_log);
   g_log.rollback_log = nullptr;
 }
@@ -56,6 +83,7 @@ bool WriteFinalInstallLog(const char* path) {
   HANDLE file = CreateLogFile(path, FILE_FLAG_SEQUENTIAL_SCAN);
   if (!file) return false;
   for (int i = 0; i < g_log.install_log.Count(); ++i) WriteLogText(file, g_log.install_log.Get(i));
+  WriteLogBlock();
   CloseHandle(file);
   SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
   return true;
