@@ -55,10 +55,10 @@ const uint32_t kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HI
                                      FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_TEMPORARY |
                                      FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-const uint32_t kAnsweredYes = 0xFFFFFFFF;
+const uint32_t kAnsweredYes = 0xFFFFFFFF;  // a folder step failed and the user chose to go on
 
 // Whether the last CreateFolderPath made its folder, rather than finding it.
-static bool g_folder_made;  // a folder step failed and the user chose to go on
+static bool g_folder_made;
 
 static bool IsDriveRoot(const char* folder) { return TextLength(folder) == 2 && folder[1] == ':'; }
 
@@ -277,17 +277,23 @@ static uint64_t ItemDataOffset(const FileWalk& walk, const FileTableItem& item) 
   return walk.package_start + walk.item_offset + item.data_offset;
 }
 
+// One byte of room more than declared shows a stream that runs on past its size (a 4 GiB - 1 file can
+// have no more).
+static uint32_t OutputRoom(const FileTableItem& item) {
+  return item.uncompressed_size + (item.uncompressed_size != 0xFFFFFFFF);
+}
+
 // Writes the item's data from the program file, a piece at a time; 0, the error of a write, or
 // kDamagedData.
 static uint32_t WriteItemData(const FileWalk& walk, const FileTableItem& item, HANDLE file) {
   TargetWriter target = {file, 0};
   uint64_t offset = ItemDataOffset(walk, item);
   if (item.flags & kItemIsCompressed) {
-    FileInflation job = {walk.file,     offset,  item.stored_size, walk.copy,   item.uncompressed_size + 1,
+    FileInflation job = {walk.file,     offset,  item.stored_size, walk.copy,    OutputRoom(item),
                          WriteToTarget, &target, walk.watcher,     walk.progress, walk.table_end - kPackageHeaderSize};
-    int produced = InflateFile(job);
+    uint32_t produced = InflateFile(job);
     if (target.error) return target.error;
-    return produced >= 0 && (uint32_t)produced == item.uncompressed_size ? 0 : kDamagedData;
+    return produced == item.uncompressed_size ? 0 : kDamagedData;
   }
   for (uint32_t done = 0; done < item.stored_size;) {
     uint32_t piece = item.stored_size - done < kWindowSize ? item.stored_size - done : kWindowSize;
@@ -362,9 +368,9 @@ static bool InstallFileItem(FileWalk& walk, const FileTableItem& item, const cha
   // Data that replace a file are inflated once without output first, so that damaged data never cut
   // an existing file short. (A new file that turns out damaged is deleted again.)
   if (existed && (item.flags & kItemIsCompressed)) {
-    FileInflation check = {walk.file, ItemDataOffset(walk, item), item.stored_size, walk.copy,
-                           item.uncompressed_size + 1, nullptr, nullptr, nullptr, 0, 0};
-    if ((uint32_t)InflateFile(check) != item.uncompressed_size) {
+    FileInflation check = {walk.file, ItemDataOffset(walk, item), item.stored_size, walk.copy, OutputRoom(item),
+                           nullptr, nullptr, nullptr, 0, 0};
+    if (InflateFile(check) != item.uncompressed_size) {
       ReportDamagedFileTable(QuestionOwner(walk.watcher), item.name);
       g_install.no_errors = 0;
       return false;

@@ -114,11 +114,12 @@ int InflateBuffer(const uint8_t* input, uint32_t input_length, uint8_t* output, 
   return RunInflater(&run, input);
 }
 
-int InflateFile(const FileInflation& job) {
+uint32_t InflateFile(const FileInflation& job) {
   uint8_t head[kZlibHeaderSize] = {};
   InflateRun run = {nullptr, job.file, job.offset, job.piece, job.write, job.context, job.length, kZlibHeaderSize,
                     nullptr, job.output_capacity, 0, job.watcher, job.progress_base, job.progress_total,
                     job.progress_base};
   if (ReadFileAt(job.file, job.offset, head, kZlibHeaderSize) != (int32_t)kZlibHeaderSize) return 0;
-  return RunInflater(&run, head);
+  // Counted here, not from the return value: a file may inflate to more than 2 GiB.
+  return RunInflater(&run, head) < 0 ? 0 : run.produced;
 }

@@ -17,7 +17,7 @@ typedef bool (*InflateWriter)(void* context, const uint8_t* data, uint32_t lengt
 // One zlib stream of any size, read from `file` at `offset` a piece at a time into `piece`
 // (kFileInflationPiece bytes), its output handed to `write` (null: only counted) 32 KiB at a time, at
 // most output_capacity bytes of it. Returns the bytes produced (a read or write that fails ends the
-// stream), or -1 when the inflater cannot start. Progress as for InflateBuffer.
+// stream; 0 when the inflater cannot start). Progress as for InflateBuffer.
 const uint32_t kFileInflationPiece = 65536;
 struct FileInflation {
   void* file;
@@ -31,4 +31,4 @@ struct FileInflation {
   uint32_t progress_base;
   uint32_t progress_total;
 };
-int InflateFile(const FileInflation& job);
+uint32_t InflateFile(const FileInflation& job);

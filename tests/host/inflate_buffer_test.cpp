@@ -142,13 +142,13 @@ TEST(InflateFile, ReadsThePackageInPiecesAndHandsTheOutputOn) {
     Collector collector;
     collector.refuse_after = c.refuse_after;
     FileInflation job = {&source, 1000, c.length, piece.data(), c.capacity, Collect, &collector, nullptr, 0, 0};
-    const int produced = InflateFile(job);
+    const uint32_t produced = InflateFile(job);
     if (c.produced >= 0) {
-      EXPECT_EQ(produced, c.produced) << c.length << " " << c.capacity;
+      EXPECT_EQ(produced, (uint32_t)c.produced) << c.length << " " << c.capacity;
     } else {
-      EXPECT_LT(produced, (int)data.size()) << c.length << " " << c.fail_read << " " << c.refuse_after;
+      EXPECT_LT(produced, data.size()) << c.length << " " << c.fail_read << " " << c.refuse_after;
     }
-    EXPECT_EQ((int)collector.bytes.size(), produced < 0 ? 0 : produced);
+    EXPECT_EQ(collector.bytes.size(), produced);
     EXPECT_TRUE(std::equal(collector.bytes.begin(), collector.bytes.end(), data.begin()));
     for (uint32_t asked : source.read_sizes) EXPECT_LE(asked, kFileInflationPiece);
   }
@@ -156,7 +156,7 @@ TEST(InflateFile, ReadsThePackageInPiecesAndHandsTheOutputOn) {
   MemoryFile source(file.data(), file.size());
   FileInflation count = {&source, 1000, (uint32_t)stream.size(), piece.data(), (uint32_t)data.size() + 1,
                          nullptr, nullptr, nullptr, 0, 0};
-  EXPECT_EQ(InflateFile(count), (int)data.size());
+  EXPECT_EQ(InflateFile(count), data.size());
 }
 
 }  // namespace
