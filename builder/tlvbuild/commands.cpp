@@ -71,16 +71,18 @@ int RunBuild(const BuildCommand& command) {
     }
   }
   options.progress = MakeTerminalProgress(!command.quiet);
-  BuildSummary summary;
-  std::optional<tlv::Bytes> program;
-  if (project) program = MakeSetupProgram(*project, options, diagnostics, summary);
-  EndTerminalProgress();
-  if (!program) {
+  if (!project) {
     std::fputs(diagnostics.Format().c_str(), stderr);
     return kExitProjectError;
   }
+  BuildSummary summary;
   const std::string output = command.output.empty() ? DefaultOutputPath(*project) : command.output;
-  const std::string problem = WriteProgramFile(output, *program);
+  const std::string problem = BuildProgramFile(*project, options, output, diagnostics, summary);
+  EndTerminalProgress();
+  if (!diagnostics.empty()) {
+    std::fputs(diagnostics.Format().c_str(), stderr);
+    return kExitProjectError;
+  }
   if (!problem.empty()) {
     PrintError(problem);
     return kExitFileError;

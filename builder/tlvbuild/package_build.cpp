@@ -1,6 +1,7 @@
 #include "package_build.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "embedded_data.h"
 #include "file_collection.h"
 #include "package_writer.h"
+#include "program_file.h"
 #include "project_checks.h"
 #include "settings_builder.h"
 #include "stub_branding.h"
@@ -127,8 +129,9 @@ std::vector<FileJob> MakeJobs(const std::vector<CollectedGroup>& groups) {
   return jobs;
 }
 
+// The entry without its data: the writer gets that from the queue when it comes to the entry.
 tlv::FileTableEntry MakeTableEntry(const CollectedEntry& entry, const FileGroupSpec& spec,
-                                   std::optional<std::uint64_t> fixedTime, PreparedFile* prepared) {
+                                   std::optional<std::uint64_t> fixedTime) {
   if (entry.kind == tlv::EntryKind::Folder) return tlv::MakeFolderEntry(entry.name, entry.depth);
   tlv::FileTableEntry file;
   file.kind = tlv::EntryKind::File;
@@ -138,22 +141,13 @@ tlv::FileTableEntry MakeTableEntry(const CollectedEntry& entry, const FileGroupS
   file.creationTime = fixedTime.value_or(entry.metadata.creationTime);
   file.lastAccessTime = fixedTime.value_or(entry.metadata.lastAccessTime);
   file.lastWriteTime = fixedTime.value_or(entry.metadata.lastWriteTime);
-  file.storeMode = tlv::StoreMode::Prepared;
-  file.preparedIsZlib = prepared->compressed;
-  file.uncompressedSize = prepared->size;
-  if (prepared->version) {
-    file.versionMs = prepared->version->ms;
-    file.versionLs = prepared->version->ls;
-  }
-  file.data = std::move(prepared->stored);
+  file.storeMode = tlv::StoreMode::Streamed;
   return file;
 }
 
 std::vector<tlv::FileGroup> MakeFileGroups(const std::vector<CollectedGroup>& collected,
-                                           std::vector<PreparedFile>& prepared,
                                            std::optional<std::uint64_t> fixedTime) {
   std::vector<tlv::FileGroup> groups;
-  std::size_t next = 0;
   for (const CollectedGroup& source : collected) {
     tlv::FileGroup group;
     group.overwriteRule = source.spec->overwrite;
@@ -162,32 +156,32 @@ std::vector<tlv::FileGroup> MakeFileGroups(const std::vector<CollectedGroup>& co
     group.component = source.spec->component;
     group.destination = source.spec->destination;
     for (const CollectedEntry& entry : source.entries) {
-      PreparedFile* file = entry.kind == tlv::EntryKind::File ? &prepared[next++] : nullptr;
-      group.entries.push_back(MakeTableEntry(entry, *source.spec, fixedTime, file));
+      group.entries.push_back(MakeTableEntry(entry, *source.spec, fixedTime));
     }
     groups.push_back(std::move(group));
   }
   return groups;
 }
 
-void ReportFileErrors(const std::vector<CollectedGroup>& collected, const std::vector<PreparedFile>& prepared,
-                      Diagnostics& diagnostics) {
-  std::size_t next = 0;
+// Where each file job's problem is reported: its group's place in the project file.
+std::vector<SourcePosition> JobLocations(const std::vector<CollectedGroup>& collected) {
+  std::vector<SourcePosition> where;
   for (const CollectedGroup& group : collected) {
     for (const CollectedEntry& entry : group.entries) {
-      if (entry.kind != tlv::EntryKind::File) continue;
-      const PreparedFile& file = prepared[next++];
-      if (!file.error.empty()) {
-        diagnostics.Add(group.spec->where, file.error, "Check the file and build again.");
-      }
+      if (entry.kind == tlv::EntryKind::File) where.push_back(group.spec->where);
     }
   }
+  return where;
 }
 
-}  // namespace
+// Everything of a build but the files' data, which is prepared while the program is written.
+struct BuildPlan {
+  tlv::SetupProgramContents contents;
+  std::vector<FileJob> jobs;
+  std::vector<SourcePosition> where;  // per job: its group's place in the project file
+};
 
-std::optional<tlv::Bytes> MakeSetupProgram(const Project& project, const BuildOptions& options,
-                                           Diagnostics& diagnostics, BuildSummary& summary) {
+std::optional<BuildPlan> PlanBuild(const Project& project, const BuildOptions& options, Diagnostics& diagnostics) {
   const std::vector<LocalizedText> texts = BuildTextTables(project, diagnostics);
   const SettingsFiles files = LoadSettingsFiles(project, diagnostics);
   const std::vector<CollectedGroup> collected = CollectFiles(project, diagnostics);
@@ -195,34 +189,85 @@ std::optional<tlv::Bytes> MakeSetupProgram(const Project& project, const BuildOp
   if (stub) stub = BrandedStubFor(project, std::move(*stub), diagnostics);
   if (!diagnostics.empty()) return std::nullopt;
 
-  const std::vector<FileJob> jobs = MakeJobs(collected);
-  std::vector<PreparedFile> prepared = PrepareFiles(jobs, options.threads, project.compressionLevel, options.progress);
-  ReportFileErrors(collected, prepared, diagnostics);
-  if (!diagnostics.empty()) return std::nullopt;
-
-  tlv::SetupProgramContents contents;
-  contents.stub = std::move(*stub);
+  BuildPlan plan;
+  plan.jobs = MakeJobs(collected);
+  plan.where = JobLocations(collected);
+  plan.contents.stub = std::move(*stub);
   const auto fixedTime = options.fixedFileTime ? options.fixedFileTime : project.fixedFileTime;
-  contents.fileGroups = MakeFileGroups(collected, prepared, fixedTime);
-  std::uint64_t installedBytes = contents.stub.size();  // the uninstaller is a copy of the stub
-  for (const FileJob& job : jobs) installedBytes += job.size;
+  plan.contents.fileGroups = MakeFileGroups(collected, fixedTime);
+  std::uint64_t installedBytes = plan.contents.stub.size();  // the uninstaller is a copy of the stub
+  for (const FileJob& job : plan.jobs) installedBytes += job.size;
   const tlv::SettingsStreamResult settings = BuildSettingsStream(project, texts, files, installedBytes).Finish();
   if (!settings.ok()) {
     diagnostics.Add({project.file, 0, 0}, "the settings cannot be written: " + settings.error,
                     "Remove the text that causes it.");
     return std::nullopt;
   }
-  contents.settingsStream = settings.bytes;
-  tlv::SetupProgramResult result = tlv::WriteSetupProgram(contents);
-  if (!result.ok()) {
-    diagnostics.Add({project.file, 0, 0}, "the setup program cannot be written: " + result.error,
-                    "Check the stub (--stub) and the files.");
-    return std::nullopt;
+  plan.contents.settingsStream = settings.bytes;
+  return plan;
+}
+
+// Writes the program into `out` while the files are prepared, a bounded number ahead of the writer;
+// false after a diagnostic.
+bool WriteProgram(const Project& project, const BuildPlan& plan, const BuildOptions& options,
+                  Diagnostics& diagnostics, BuildSummary& summary, tlv::ProgramFile& out) {
+  PreparedFileQueue queue(plan.jobs, options.threads, project.compressionLevel, options.progress);
+  std::size_t next = 0;
+  const tlv::EntryPreparer prepare = [&](tlv::FileTableEntry& entry, std::string& error) {
+    const std::size_t index = next++;
+    std::shared_ptr<PreparedFile> file = queue.Take();
+    if (!file->error.empty()) {
+      diagnostics.Add(plan.where[index], file->error, "Check the file and build again.");
+      error = file->error;
+      return false;
+    }
+    entry.preparedIsZlib = file->compressed;
+    entry.uncompressedSize = file->size;
+    entry.storedSize = file->storedSize;
+    if (file->version) {
+      entry.versionMs = file->version->ms;
+      entry.versionLs = file->version->ls;
+    }
+    const FileJob& job = plan.jobs[index];
+    entry.writeStored = [file, &job](const tlv::ByteWriter& write, std::string& problem) {
+      return file->WriteStored(job, write, problem);
+    };
+    return true;
+  };
+  std::string error;
+  tlv::WriteSetupProgramTo(plan.contents, out, prepare, error);
+  if (!error.empty()) {
+    // A file's own problem is reported already, where its group is.
+    if (diagnostics.empty()) {
+      diagnostics.Add({project.file, 0, 0}, "the setup program cannot be written: " + error,
+                      "Check the stub (--stub) and the files.");
+    }
+    return false;
   }
-  summary.fileCount = jobs.size();
-  for (const FileJob& job : jobs) summary.sourceBytes += job.size;
-  summary.programBytes = result.bytes.size();
-  return std::move(result.bytes);
+  summary.fileCount = plan.jobs.size();
+  for (const FileJob& job : plan.jobs) summary.sourceBytes += job.size;
+  summary.programBytes = out.Size();
+  return true;
+}
+
+std::string Quoted(const fs::path& path) { return Quote(path.u8string()); }
+
+std::FILE* OpenForUpdate(const fs::path& path) {
+#ifdef _WIN32
+  return _wfopen(path.wstring().c_str(), L"w+b");
+#else
+  return std::fopen(path.c_str(), "w+b");
+#endif
+}
+
+}  // namespace
+
+std::optional<tlv::Bytes> MakeSetupProgram(const Project& project, const BuildOptions& options,
+                                           Diagnostics& diagnostics, BuildSummary& summary) {
+  const std::optional<BuildPlan> plan = PlanBuild(project, options, diagnostics);
+  tlv::MemoryProgramFile out;
+  if (!plan || !WriteProgram(project, *plan, options, diagnostics, summary, out)) return std::nullopt;
+  return std::move(out.bytes);
 }
 
 std::string DefaultOutputPath(const Project& project) {
@@ -234,28 +279,30 @@ std::string DefaultOutputPath(const Project& project) {
   return (path.parent_path() / fs::u8path(name)).u8string();
 }
 
-std::string WriteProgramFile(const std::string& path, const tlv::Bytes& program) {
+std::string BuildProgramFile(const Project& project, const BuildOptions& options, const std::string& path,
+                             Diagnostics& diagnostics, BuildSummary& summary) {
+  const std::optional<BuildPlan> plan = PlanBuild(project, options, diagnostics);
+  if (!plan) return "";
   const fs::path target = fs::u8path(path);
   const fs::path temporary = fs::u8path(path + ".part");
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      const int reason = errno;
-      const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-      std::error_code error;
-      if (!fs::is_directory(folder, error)) {
-        return "cannot create " + Quote(path) + ": the folder " + Quote(folder.u8string()) + " does not exist";
-      }
-      return "cannot create " + Quote(path) + ": " + std::strerror(reason);
+  std::FILE* file = OpenForUpdate(temporary);
+  if (!file) {
+    const int reason = errno;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+      return "cannot create " + Quote(path) + ": the folder " + Quoted(folder) + " does not exist";
     }
-    out.write(reinterpret_cast<const char*>(program.data()), static_cast<std::streamsize>(program.size()));
-    if (!out) {
-      out.close();
-      fs::remove(temporary);
-      return "cannot write " + Quote(temporary.u8string()) + " (is the disk full?)";
-    }
+    return "cannot create " + Quote(path) + ": " + std::strerror(reason);
   }
+  tlv::StdioProgramFile out(file);
+  const bool built = WriteProgram(project, *plan, options, diagnostics, summary, out);
+  const bool closed = std::fclose(file) == 0;
   std::error_code error;
+  if (!built || !closed) {
+    fs::remove(temporary, error);
+    return built ? "cannot write " + Quoted(temporary) + " (is the disk full?)" : "";
+  }
   fs::permissions(temporary, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::add, error);
   fs::rename(temporary, target, error);

@@ -26,7 +26,8 @@ struct BuildSummary {
   std::uint64_t programBytes = 0;
 };
 
-// The whole setup program in memory; nothing when `diagnostics` got problems.
+// The whole setup program in memory (BuildProgramFile makes the same bytes);
+// nothing when `diagnostics` got problems.
 std::optional<tlv::Bytes> MakeSetupProgram(const Project& project, const BuildOptions& options,
                                            Diagnostics& diagnostics, BuildSummary& summary);
 
@@ -34,8 +35,12 @@ std::optional<tlv::Bytes> MakeSetupProgram(const Project& project, const BuildOp
 // [build] output, else SHORTNAME-setup.exe beside the project file.
 std::string DefaultOutputPath(const Project& project);
 
-// Writes through a temporary file beside `path`, so that a failed build
-// never leaves half a program behind. Returns "" or the problem.
-std::string WriteProgramFile(const std::string& path, const tlv::Bytes& program);
+// Builds the setup program straight into a temporary file beside `path`,
+// renamed to `path` at the end, so that a failed build never leaves half a
+// program behind and the package is never held in memory as a whole.
+// Returns the problem with the output file, or "" (then the build succeeded
+// unless `diagnostics` got problems).
+std::string BuildProgramFile(const Project& project, const BuildOptions& options, const std::string& path,
+                             Diagnostics& diagnostics, BuildSummary& summary);
 
 }  // namespace tlvbuild

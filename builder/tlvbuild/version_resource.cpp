@@ -1,5 +1,7 @@
 #include "version_resource.h"
 
+#include <cstring>
+
 namespace tlvbuild {
 
 namespace {
@@ -12,26 +14,28 @@ constexpr std::size_t kSectionHeaderSize = 40;
 
 class ImageBytes {
  public:
-  ImageBytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  ImageBytes(const ByteReader& read, std::uint64_t size) : read_(read), size_(size) {}
 
   bool Has(std::uint64_t offset, std::uint64_t length) const {
     return offset <= size_ && length <= size_ - offset;
   }
-  // Reads 0 outside the image; callers check with Has() first where it matters.
+  // Reads 0 outside the image or where the file cannot be read; callers check with Has() first where it
+  // matters.
   std::uint16_t U16(std::uint64_t offset) const {
-    if (!Has(offset, 2)) return 0;
-    return static_cast<std::uint16_t>(data_[offset] | data_[offset + 1] << 8);
+    std::uint8_t b[2] = {};
+    if (!Has(offset, 2) || !read_(offset, b, 2)) return 0;
+    return static_cast<std::uint16_t>(b[0] | b[1] << 8);
   }
   std::uint32_t U32(std::uint64_t offset) const {
-    if (!Has(offset, 4)) return 0;
-    return static_cast<std::uint32_t>(data_[offset]) | static_cast<std::uint32_t>(data_[offset + 1]) << 8 |
-           static_cast<std::uint32_t>(data_[offset + 2]) << 16 |
-           static_cast<std::uint32_t>(data_[offset + 3]) << 24;
+    std::uint8_t b[4] = {};
+    if (!Has(offset, 4) || !read_(offset, b, 4)) return 0;
+    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
   }
 
  private:
-  const std::uint8_t* data_;
-  std::size_t size_;
+  const ByteReader& read_;
+  std::uint64_t size_;
 };
 
 struct PeLayout {
@@ -117,7 +121,15 @@ std::optional<FileVersion> ReadFixedFileInfo(const ImageBytes& image, std::uint6
 }  // namespace
 
 std::optional<FileVersion> ReadVersionResource(const std::uint8_t* data, std::size_t size) {
-  const ImageBytes image(data, size);
+  const ByteReader read = [data](std::uint64_t offset, std::uint8_t* out, std::size_t length) {
+    std::memcpy(out, data + offset, length);
+    return true;
+  };
+  return ReadVersionResource(read, size);
+}
+
+std::optional<FileVersion> ReadVersionResource(const ByteReader& read, std::uint64_t size) {
+  const ImageBytes image(read, size);
   std::optional<PeLayout> layout = ReadPeLayout(image);
   if (!layout) return std::nullopt;
   std::optional<std::uint64_t> root = RvaToOffset(image, *layout, layout->resourceRva);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace tlvbuild {
@@ -18,5 +19,12 @@ struct FileVersion {
 // Nothing when the bytes are no PE image or carry no valid version
 // resource. Never reads outside [data, data + size).
 std::optional<FileVersion> ReadVersionResource(const std::uint8_t* data, std::size_t size);
+
+// Reads `size` bytes at `offset` of the file; false when it cannot.
+using ByteReader = std::function<bool(std::uint64_t offset, std::uint8_t* out, std::size_t size)>;
+
+// The same for a file of `size` bytes that is read where the resource
+// lies, not as a whole: a few small reads.
+std::optional<FileVersion> ReadVersionResource(const ByteReader& read, std::uint64_t size);
 
 }  // namespace tlvbuild

@@ -44,17 +44,19 @@ std::string CheckEntryShape(const FileTableEntry& entry, std::int32_t openDepth)
            std::to_string(openDepth) + " folder level(s) are open before it";
   }
   if (entry.kind == EntryKind::Folder && !entry.data.empty()) return "is a folder but has data";
-  if (entry.data.size() > kU32Max) return "is 4 GiB or larger";
-  if (entry.kind == EntryKind::File && entry.storeMode == StoreMode::Prepared &&
-      !IsPossibleFileSize(entry.preparedIsZlib, static_cast<std::uint32_t>(entry.data.size()), entry.uncompressedSize)) {
+  const bool streamed = entry.storeMode == StoreMode::Streamed;
+  const std::uint64_t stored = streamed ? entry.storedSize : entry.data.size();
+  if (stored > kU32Max) return "is 4 GiB or larger";
+  if (entry.kind == EntryKind::File && (entry.storeMode == StoreMode::Prepared || streamed) &&
+      !IsPossibleFileSize(entry.preparedIsZlib, static_cast<std::uint32_t>(stored), entry.uncompressedSize)) {
     return "declares " + std::to_string(entry.uncompressedSize) + " bytes, more or other than its " +
-           std::to_string(entry.data.size()) + " stored bytes can make";
+           std::to_string(stored) + " stored bytes can make";
   }
   return "";
 }
 
 std::uint32_t UncompressedSize(const FileTableEntry& entry) {
-  if (entry.storeMode == StoreMode::Prepared) return entry.uncompressedSize;
+  if (entry.storeMode == StoreMode::Prepared || entry.storeMode == StoreMode::Streamed) return entry.uncompressedSize;
   return static_cast<std::uint32_t>(entry.data.size());
 }
 
@@ -65,7 +67,7 @@ bool ChooseStoredData(const FileTableEntry& entry, Bytes& compressed, const Byte
                       std::uint8_t& compressedFlag, std::string& error) {
   compressedFlag = 0;
   stored = &entry.data;
-  if (entry.storeMode == StoreMode::Prepared) {
+  if (entry.storeMode == StoreMode::Prepared || entry.storeMode == StoreMode::Streamed) {
     if (entry.preparedIsZlib) compressedFlag = kItemIsCompressed;
     return true;
   }
@@ -81,37 +83,56 @@ bool ChooseStoredData(const FileTableEntry& entry, Bytes& compressed, const Byte
   return true;
 }
 
-bool AppendFileFields(Bytes& out, const FileTableEntry& entry, std::string& error) {
+bool WriteFileFields(ProgramFile& out, const FileTableEntry& entry, std::string& error) {
   Bytes compressed;
   const Bytes* stored = nullptr;
   std::uint8_t compressedFlag = 0;
   if (!ChooseStoredData(entry, compressed, stored, compressedFlag, error)) return false;
-  if (stored->size() > kU32Max) {
+  const bool streamed = entry.storeMode == StoreMode::Streamed;
+  const std::uint64_t storedSize = streamed ? entry.storedSize : stored->size();
+  if (storedSize > kU32Max) {
     error = "compresses to 4 GiB or more";
     return false;
   }
-  AppendU8(out, kItemIsFile | compressedFlag);
-  AppendU32(out, entry.attributes);
-  AppendU64(out, entry.creationTime);
-  AppendU64(out, entry.lastAccessTime);
-  AppendU64(out, entry.lastWriteTime);
-  AppendU32(out, 0);  // size high: files are limited to 32-bit sizes
-  AppendU32(out, UncompressedSize(entry));
-  AppendU32(out, entry.versionMs);
-  AppendU32(out, entry.versionLs);
-  AppendU32(out, static_cast<std::uint32_t>(stored->size()));
-  AppendBytes(out, *stored);
+  Bytes fields;
+  AppendU8(fields, kItemIsFile | compressedFlag);
+  AppendU32(fields, entry.attributes);
+  AppendU64(fields, entry.creationTime);
+  AppendU64(fields, entry.lastAccessTime);
+  AppendU64(fields, entry.lastWriteTime);
+  AppendU32(fields, 0);  // size high: files are limited to 32-bit sizes
+  AppendU32(fields, UncompressedSize(entry));
+  AppendU32(fields, entry.versionMs);
+  AppendU32(fields, entry.versionLs);
+  AppendU32(fields, static_cast<std::uint32_t>(storedSize));
+  if (!streamed) AppendBytes(fields, *stored);
+  if (!out.Append(fields)) {
+    error = "cannot be written to the setup program";
+    return false;
+  }
+  if (!streamed) return true;
+  const std::uint64_t end = out.Size() + storedSize;
+  const ByteWriter write = [&out](const std::uint8_t* data, std::size_t size) { return out.Append(data, size); };
+  if (!entry.writeStored || !entry.writeStored(write, error)) {
+    if (error.empty()) error = "cannot be written to the setup program";
+    return false;
+  }
+  if (out.Size() != end) {
+    error = "changed its size while the setup program was written";
+    return false;
+  }
   return true;
 }
 
-bool AppendEntry(Bytes& out, const FileTableEntry& entry, std::string& error) {
-  AppendString(out, entry.name);
-  AppendU32(out, entry.depth);
+bool WriteEntry(ProgramFile& out, const FileTableEntry& entry, std::string& error) {
+  Bytes head;
+  AppendString(head, entry.name);
+  AppendU32(head, entry.depth);
   if (entry.kind == EntryKind::Folder) {
-    AppendU8(out, 0);  // no flags: a folder
-    return true;
+    AppendU8(head, 0);  // no flags: a folder
+    return out.Append(head);
   }
-  return AppendFileFields(out, entry, error);
+  return out.Append(head) && WriteFileFields(out, entry, error);
 }
 
 std::string CheckGroupTexts(const FileGroup& group) {
@@ -121,30 +142,41 @@ std::string CheckGroupTexts(const FileGroup& group) {
   return "";
 }
 
-// Appends one group; `table` starts at offset 12 from P.
-bool AppendGroup(Bytes& table, std::size_t groupIndex, const FileGroup& group,
-                 std::uint64_t& installedSize, std::string& error) {
+// Appends one group to `out`, whose byte `packageStart` is P.
+bool WriteGroup(ProgramFile& out, std::uint64_t packageStart, std::size_t groupIndex, const FileGroup& group,
+                const EntryPreparer& prepare, std::uint64_t& installedSize, std::string& error) {
   const std::string groupName = DescribeGroup(groupIndex, group);
   std::string problem = CheckGroupTexts(group);
   if (!problem.empty()) {
     error = groupName + " " + problem;
     return false;
   }
-  const std::size_t headerStart = table.size();
-  AppendU32(table, 0);  // group end, known once the entries are written
-  AppendU32(table, static_cast<std::uint32_t>(group.overwriteRule));
-  AppendU32(table, static_cast<std::uint32_t>(group.comparisonBasis));
-  AppendU32(table, group.shared ? 1 : 0);
-  AppendU32(table, 0);  // reserved
-  AppendString(table, group.component);
-  AppendString(table, group.destination);
+  const std::uint64_t headerStart = out.Size();
+  Bytes header;
+  AppendU32(header, 0);  // group end, known once the entries are written
+  AppendU32(header, static_cast<std::uint32_t>(group.overwriteRule));
+  AppendU32(header, static_cast<std::uint32_t>(group.comparisonBasis));
+  AppendU32(header, group.shared ? 1 : 0);
+  AppendU32(header, 0);  // reserved
+  AppendString(header, group.component);
+  AppendString(header, group.destination);
+  out.Append(header);
 
   std::int32_t openDepth = 0;
   for (std::size_t i = 0; i < group.entries.size(); ++i) {
-    const FileTableEntry& entry = group.entries[i];
+    FileTableEntry streamed;
+    const bool isStreamed = group.entries[i].kind == EntryKind::File && group.entries[i].storeMode == StoreMode::Streamed;
+    if (isStreamed) {
+      streamed = group.entries[i];
+      if (!prepare || !prepare(streamed, problem)) {
+        error = groupName + ", " + DescribeEntry(i, group.entries[i]) + " " + problem;
+        return false;
+      }
+    }
+    const FileTableEntry& entry = isStreamed ? streamed : group.entries[i];
     problem = CheckEntryShape(entry, openDepth);
-    const bool appended = problem.empty() && AppendEntry(table, entry, problem);
-    if (!appended) {
+    const bool written = problem.empty() && WriteEntry(out, entry, problem);
+    if (!written) {
       error = groupName + ", " + DescribeEntry(i, entry) + " " + problem;
       return false;
     }
@@ -152,12 +184,15 @@ bool AppendGroup(Bytes& table, std::size_t groupIndex, const FileGroup& group,
     if (entry.kind == EntryKind::File) installedSize += UncompressedSize(entry);
   }
 
-  const std::uint64_t groupEnd = std::uint64_t{kPackageHeaderSize} + table.size();
+  const std::uint64_t groupEnd = out.Size() - packageStart;
   if (groupEnd > kU32Max) {
     error = groupName + " ends beyond the 4 GiB reach of package offsets";
     return false;
   }
-  PatchU32(table, headerStart, static_cast<std::uint32_t>(groupEnd));
+  if (!out.PatchU32At(headerStart, static_cast<std::uint32_t>(groupEnd))) {
+    error = "the setup program cannot be written";
+    return false;
+  }
   return true;
 }
 
@@ -182,21 +217,30 @@ FileTableEntry MakeFileEntry(const std::string& name, std::uint32_t depth, Bytes
   return entry;
 }
 
-FileTableResult EncodeFileTable(const std::vector<FileGroup>& groups) {
-  FileTableResult result;
+std::uint32_t WriteFileTable(const std::vector<FileGroup>& groups, ProgramFile& out, std::uint64_t packageStart,
+                             const EntryPreparer& prepare, std::string& error) {
   std::uint64_t installedSize = 0;
   for (std::size_t i = 0; i < groups.size(); ++i) {
-    if (!AppendGroup(result.table, i, groups[i], installedSize, result.error)) {
-      result.table.clear();
-      return result;
-    }
+    if (!WriteGroup(out, packageStart, i, groups[i], prepare, installedSize, error)) return 0;
   }
   if (installedSize > kU32Max) {
-    result.table.clear();
-    result.error = "the files add up to 4 GiB or more, beyond the installed-size field";
+    error = "the files add up to 4 GiB or more, beyond the installed-size field";
+    return 0;
+  }
+  return static_cast<std::uint32_t>(installedSize);
+}
+
+FileTableResult EncodeFileTable(const std::vector<FileGroup>& groups) {
+  FileTableResult result;
+  // The table follows the package header, which stands in front of it while it is written.
+  MemoryProgramFile table;
+  table.bytes.assign(kPackageHeaderSize, 0);
+  result.installedSize = WriteFileTable(groups, table, 0, nullptr, result.error);
+  if (!result.ok()) {
+    result.installedSize = 0;
     return result;
   }
-  result.installedSize = static_cast<std::uint32_t>(installedSize);
+  result.table.assign(table.bytes.begin() + kPackageHeaderSize, table.bytes.end());
   return result;
 }
 

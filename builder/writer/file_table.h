@@ -11,11 +11,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/package_numbers.h"
 #include "little_endian.h"
+#include "program_file.h"
 
 namespace tlv {
 
@@ -47,6 +49,10 @@ enum class StoreMode {
   Prepared,    // `data` is already in its stored form; `preparedIsZlib` and
                // `uncompressedSize` describe it. Lets a caller compress many
                // files in parallel before the table is written.
+  Streamed,    // like Prepared, but the stored bytes are not held here: the
+               // caller's EntryPreparer fills in the entry just before it is
+               // written (`storedSize`, `writeStored` and the fields above),
+               // so that a package need never be in memory as a whole.
 };
 
 enum class EntryKind { Folder, File };
@@ -73,7 +79,11 @@ struct FileTableEntry {
   StoreMode storeMode = StoreMode::Auto;
   Bytes data;  // uncompressed contents, below 4 GiB (stored form for Prepared)
   bool preparedIsZlib = false;        // Prepared only: `data` is a zlib stream
-  std::uint32_t uncompressedSize = 0;  // Prepared only: the size `data` stands for
+  std::uint32_t uncompressedSize = 0;  // Prepared and Streamed: the size the stored bytes stand for
+  std::uint64_t storedSize = 0;        // Streamed only
+  // Streamed only: hands exactly `storedSize` stored bytes to `write`; false
+  // with `error` set when they cannot be had.
+  std::function<bool(const ByteWriter& write, std::string& error)> writeStored;
 };
 
 FileTableEntry MakeFolderEntry(const std::string& name, std::uint32_t depth);
@@ -101,5 +111,16 @@ struct FileTableResult {
 // empty destination, entries deeper than the folders before them, folder
 // entries with data, and sizes that do not fit the format's 32-bit fields.
 FileTableResult EncodeFileTable(const std::vector<FileGroup>& groups);
+
+// Completes a Streamed entry (a copy of the one in the group) right before it
+// is written; false with `error` set when its data cannot be had. Called in
+// table order.
+using EntryPreparer = std::function<bool(FileTableEntry& entry, std::string& error)>;
+
+// The same table as EncodeFileTable makes, appended to `out`, whose byte
+// `packageStart` is P. Streamed entries go through `prepare`. Returns the
+// installed size; on failure sets `error` (what was appended stays).
+std::uint32_t WriteFileTable(const std::vector<FileGroup>& groups, ProgramFile& out, std::uint64_t packageStart,
+                             const EntryPreparer& prepare, std::string& error);
 
 }  // namespace tlv

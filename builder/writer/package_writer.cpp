@@ -80,57 +80,88 @@ bool UpdateChecksum(Bytes& program) {
   return PatchU32(program, kChecksumField, ComputeProgramChecksum(program));
 }
 
-SetupProgramResult WriteSetupProgram(const SetupProgramContents& contents) {
-  SetupProgramResult result;
-  result.error = CheckStub(contents.stub);
-  if (!result.ok()) return result;
+namespace {
 
-  FileTableResult table = EncodeFileTable(contents.fileGroups);
-  if (!table.ok()) {
-    result.error = table.error;
-    return result;
+// The same sum as ComputeProgramChecksum, read back from the written file a block at a time.
+bool ComputeFileChecksum(ProgramFile& program, std::uint32_t& sum) {
+  uLong checksum = adler32(0L, Z_NULL, 0);
+  const std::uint64_t size = program.Size();
+  Bytes block(std::min<std::uint64_t>(size - kChecksumStart, kChecksumPieceSize));
+  if (!program.ReadAt(kChecksumStart, block.data(), block.size())) return false;
+  const std::uint64_t end = PassOverSigning(block, size);
+  checksum = adler32(checksum, block.data(), static_cast<uInt>(block.size()));
+  const std::uint64_t rest = kChecksumStart + block.size();
+  block.resize(std::size_t{1} << 20);
+  for (std::uint64_t at = rest; at < end;) {
+    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), end - at));
+    if (!program.ReadAt(at, block.data(), length)) return false;
+    checksum = adler32(checksum, block.data(), static_cast<uInt>(length));
+    at += length;
   }
-  const std::uint64_t settingsOffset = std::uint64_t{kPackageHeaderSize} + table.table.size();
+  sum = static_cast<std::uint32_t>(checksum);
+  return true;
+}
+
+}  // namespace
+
+ProgramLayout WriteSetupProgramTo(const SetupProgramContents& contents, ProgramFile& out,
+                                  const EntryPreparer& prepare, std::string& error) {
+  ProgramLayout layout;
+  error = CheckStub(contents.stub);
+  if (!error.empty()) return layout;
+  const std::string cannotWrite = "the setup program cannot be written (is the disk full?)";
+
+  layout.packageOffset = static_cast<std::uint32_t>(contents.stub.size());
+  out.Append(contents.stub);
+  Bytes header;
+  AppendPackageHeader(header, 0, 0);  // the settings offset and installed size follow the table
+  out.Append(header);
+  layout.installedSize = WriteFileTable(contents.fileGroups, out, layout.packageOffset, prepare, error);
+  if (!error.empty()) return layout;
+  const std::uint64_t settingsOffset = out.Size() - layout.packageOffset;
   if (settingsOffset > kU32Max) {
-    result.error = "the file table is too large for 32-bit package offsets";
-    return result;
+    error = "the file table is too large for 32-bit package offsets";
+    return layout;
   }
   SettingsBlockResult settings = CompressSettingsBlock(contents.settingsStream,
                                                        contents.settingsEnding);
   if (!settings.ok()) {
-    result.error = settings.error;
-    return result;
+    error = settings.error;
+    return layout;
   }
   const std::size_t streamLength = settings.block.size() - kSettingsBlockSizeField;
   if (!contents.settingsReadSize && streamLength > kU32Max) {
-    result.error = "the compressed settings are too large for the 32-bit read size field";
-    return result;
+    error = "the compressed settings are too large for the 32-bit read size field";
+    return layout;
   }
-
-  ProgramLayout& layout = result.layout;
-  layout.packageOffset = static_cast<std::uint32_t>(contents.stub.size());
   layout.settingsOffset = static_cast<std::uint32_t>(settingsOffset);
-  layout.installedSize = table.installedSize;
   layout.settingsReadSize =
       contents.settingsReadSize.value_or(static_cast<std::uint32_t>(streamLength));
   layout.settingsStreamOffset =
       layout.packageOffset + layout.settingsOffset + kSettingsBlockSizeField;
   layout.settingsStreamLength = streamLength;
-
-  Bytes& out = result.bytes;
-  out.reserve(layout.settingsStreamOffset + streamLength);
-  AppendBytes(out, contents.stub);
-  AppendPackageHeader(out, layout.settingsOffset, layout.installedSize);
-  AppendBytes(out, table.table);
-  AppendBytes(out, settings.block);
+  out.Append(settings.block);
   // Signing appends its certificate table 8-byte aligned and would pad the
   // file first; padding here keeps every byte of a signed file one that the
   // builder wrote or that the checksum passes over. The program reads only
   // the settings read size, so the padding is never inflated.
-  out.resize((out.size() + kCertificateAlignment - 1) / kCertificateAlignment * kCertificateAlignment, 0);
-  PatchU16(out, kPackageOffsetField, static_cast<std::uint16_t>(layout.packageOffset));
-  PatchU32(out, kSettingsReadSizeField, layout.settingsReadSize);
-  UpdateChecksum(out);
+  const std::uint64_t padding = (kCertificateAlignment - out.Size() % kCertificateAlignment) % kCertificateAlignment;
+  out.Append(Bytes(static_cast<std::size_t>(padding), 0));
+  std::uint32_t checksum = 0;
+  const bool written = out.PatchU32At(layout.packageOffset + 4, layout.settingsOffset) &&
+                       out.PatchU32At(layout.packageOffset + 8, layout.installedSize) &&
+                       out.PatchU16At(kPackageOffsetField, static_cast<std::uint16_t>(layout.packageOffset)) &&
+                       out.PatchU32At(kSettingsReadSizeField, layout.settingsReadSize) &&
+                       ComputeFileChecksum(out, checksum) && out.PatchU32At(kChecksumField, checksum);
+  if (!written) error = cannotWrite;
+  return layout;
+}
+
+SetupProgramResult WriteSetupProgram(const SetupProgramContents& contents) {
+  SetupProgramResult result;
+  MemoryProgramFile out;
+  result.layout = WriteSetupProgramTo(contents, out, nullptr, result.error);
+  if (result.ok()) result.bytes = std::move(out.bytes);
   return result;
 }
 

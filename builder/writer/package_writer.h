@@ -67,6 +67,13 @@ struct SetupProgramResult {
 
 SetupProgramResult WriteSetupProgram(const SetupProgramContents& contents);
 
+// The same program written into `out` (empty at the start) as it is made:
+// the files' data need not be in memory, Streamed entries of the file table
+// get theirs from `prepare` one after the other. The program's bytes are
+// complete when `error` comes back empty.
+ProgramLayout WriteSetupProgramTo(const SetupProgramContents& contents, ProgramFile& out,
+                                  const EntryPreparer& prepare, std::string& error);
+
 // Adler-32 of bytes 40 to the end, as the program checks it: the PE
 // checksum and the certificate directory entry count as zero, and a
 // certificate table that ends the file is left out.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "base/chars.h"
+#include "base/file_io.h"
 #include "base/memory.h"
 #include "base/package_rules.h"
 #include "base/path.h"
@@ -26,17 +27,38 @@
 #include "system/system_facts.h"
 #include "system/worker_control.h"
 
+// The package is read through a window: a file of any size installs with the same few buffers.
+const uint32_t kWindowSize = kFileInflationPiece;
+const uint32_t kHeaderRoom = 16384;  // an item's or group's name and fields must fit in this much
+const uint32_t kDamagedData = ERROR_INVALID_DATA;
+
 struct FileWalk {
-  const uint8_t* package;
+  void* file;              // the program file
+  uint64_t package_start;  // its offset of the package
   uint32_t table_end;
+  uint8_t* window;         // the package's bytes from window_start on, window_length of them
+  uint32_t window_start;
+  uint32_t window_length;
+  uint8_t* copy;           // kWindowSize bytes: stored data on their way to the target, or compressed ones
+  uint32_t item_offset;    // of the current item
   WorkerWatcher* watcher;
   uint32_t progress;  // where the bar stood when the current item began
   const FileGroupHeader* group;
   StringList folders;  // by depth: 0 the group's folder, d + 1 the last folder item of depth d
   int32_t open;        // folder items open below the group's folder (OpenFoldersAfter)
+  uint32_t made;       // bit d: folders[d] was made by this walk, so nothing in it is older than the walk
 };
 
+// The attributes CreateFile may take from the package: no flags, nothing that changes how the file is
+// stored (compressed, encrypted, sparse).
+const uint32_t kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_TEMPORARY |
+                                     FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 const uint32_t kAnsweredYes = 0xFFFFFFFF;  // a folder step failed and the user chose to go on
+
+// Whether the last CreateFolderPath made its folder, rather than finding it.
+static bool g_folder_made;
 
 static bool IsDriveRoot(const char* folder) { return TextLength(folder) == 2 && folder[1] == ':'; }
 
@@ -65,6 +87,7 @@ static uint32_t CreateOneFolder(void* owner, const char* shown, const char* path
   if (error == ERROR_ACCESS_DENIED && PathExists(path, &exist_error)) error = ERROR_ALREADY_EXISTS;
   // Only folders this installation made are undone; the full path is logged for the uninstaller, who
   // removes it when it is empty.
+  if (full) g_folder_made = !error;
   if (!error || (full && error == ERROR_ALREADY_EXISTS)) {
     LogLine(g_log.rollback_log, kLogFolder, path, !error, full);
     return 0;
@@ -113,6 +136,23 @@ uint32_t CreateFolderPath(const char* folder, void* owner) {
   return result == kAnsweredYes ? 0 : result;
 }
 
+// The package's bytes from offset on: at least kHeaderRoom of them, or all up to the table's end, unless
+// the file cannot be read (then a damaged table shows).
+static const uint8_t* ReadWindow(FileWalk& walk, uint32_t offset, uint32_t* available) {
+  uint32_t left = walk.table_end - offset;
+  uint32_t need = left < kHeaderRoom ? left : kHeaderRoom;
+  uint32_t in = offset - walk.window_start;
+  if (offset < walk.window_start || in > walk.window_length || walk.window_length - in < need) {
+    uint32_t want = left < kWindowSize ? left : kWindowSize;
+    int32_t read = ReadFileAt(walk.file, walk.package_start + offset, walk.window, want);
+    walk.window_start = offset;
+    walk.window_length = read > 0 ? (uint32_t)read : 0;
+    in = 0;
+  }
+  *available = walk.window_length - in;
+  return walk.window + in;
+}
+
 static bool IsComponentDeselected(const char* name) {
   PointerArray* components = g_package.components;
   if (!*name || !components) return false;
@@ -138,6 +178,8 @@ static bool InstallFolderItem(FileWalk& walk, const FileTableItem& item, const c
   // A folder that was there before is the uninstaller's to remove when empty, never the rollback's.
   LogLine(g_log.rollback_log, kLogFolder, path, !error, true);
   walk.folders.Set(item.depth + 1, item.name);
+  uint32_t bit = item.depth < 31 ? 2u << item.depth : 0;
+  walk.made = (walk.made & (bit - 1)) | (error ? 0 : bit);
   return true;
 }
 
@@ -188,11 +230,12 @@ struct OpenedTarget {
 };
 
 // Opens the target for writing; a file in use is written to a temporary file instead.
-static OpenedTarget OpenTarget(const FileWalk& walk, const char* path, bool existed) {
+static OpenedTarget OpenTarget(const FileWalk& walk, const FileTableItem& item, const char* path, bool existed) {
   void* owner = QuestionOwner(walk.watcher);
   OpenedTarget target = {INVALID_HANDLE_VALUE, nullptr, false};
   for (;;) {
-    target.file = CreateTargetFile(path, 0);
+    // The attributes are set as the file is made: no second open by name once it is written.
+    target.file = CreateTargetFile(path, item.attributes & kSettableAttributes);
     if (target.file != INVALID_HANDLE_VALUE) return target;
     uint32_t error = GetLastError();
     if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) {
@@ -217,14 +260,63 @@ static OpenedTarget OpenTarget(const FileWalk& walk, const char* path, bool exis
   return target;
 }
 
+struct TargetWriter {
+  HANDLE file;
+  uint32_t error;
+};
+
+static bool WriteToTarget(void* context, const uint8_t* data, uint32_t size) {
+  TargetWriter* target = (TargetWriter*)context;
+  DWORD written = 0;
+  if (WriteFile(target->file, data, size, &written, nullptr) && written == size) return true;
+  target->error = written != size && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError();
+  return false;
+}
+
+static uint64_t ItemDataOffset(const FileWalk& walk, const FileTableItem& item) {
+  return walk.package_start + walk.item_offset + item.data_offset;
+}
+
+// One byte of room more than declared shows a stream that runs on past its size (a 4 GiB - 1 file can
+// have no more).
+static uint32_t OutputRoom(const FileTableItem& item) {
+  return item.uncompressed_size + (item.uncompressed_size != 0xFFFFFFFF);
+}
+
+// Writes the item's data from the program file, a piece at a time; 0, the error of a write, or
+// kDamagedData.
+static uint32_t WriteItemData(const FileWalk& walk, const FileTableItem& item, HANDLE file) {
+  TargetWriter target = {file, 0};
+  uint64_t offset = ItemDataOffset(walk, item);
+  if (item.flags & kItemIsCompressed) {
+    FileInflation job = {walk.file,     offset,  item.stored_size, walk.copy,    OutputRoom(item),
+                         WriteToTarget, &target, walk.watcher,     walk.progress, walk.table_end - kPackageHeaderSize};
+    uint32_t produced = InflateFile(job);
+    if (target.error) return target.error;
+    return produced == item.uncompressed_size ? 0 : kDamagedData;
+  }
+  for (uint32_t done = 0; done < item.stored_size;) {
+    uint32_t piece = item.stored_size - done < kWindowSize ? item.stored_size - done : kWindowSize;
+    if (ReadFileAt(walk.file, offset + done, walk.copy, piece) != (int32_t)piece) return kDamagedData;
+    if (!WriteToTarget(&target, walk.copy, piece)) return target.error;
+    done += piece;
+  }
+  return 0;
+}
+
 // Writes all bytes; a full disk may be freed by the user and the file is then written again. False
 // when the write was given up; *go_on then tells whether the user chose to continue.
-static bool WriteTarget(void* owner, HANDLE file, const char* path, const uint8_t* data, uint32_t size,
+static bool WriteTarget(const FileWalk& walk, const FileTableItem& item, HANDLE file, const char* path,
                         bool* go_on) {
+  void* owner = QuestionOwner(walk.watcher);
   for (;;) {
-    DWORD written = 0;
-    if (WriteFile(file, data, size, &written, nullptr) && written == size) return true;
-    uint32_t error = written != size && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError();
+    uint32_t error = WriteItemData(walk, item, file);
+    if (!error) return true;
+    if (error == kDamagedData) {
+      ReportDamagedFileTable(owner, item.name);
+      *go_on = false;
+      return false;
+    }
     if (error != ERROR_HANDLE_DISK_FULL && error != ERROR_DISK_FULL) {
       *go_on = AskToContinue(owner, kErrorCannotWriteFile, path, SystemErrorText(error));
       return false;
@@ -246,9 +338,8 @@ static void FinishTarget(const FileWalk& walk, const FileTableItem& item, const 
   memcpy(times, item.times, sizeof(times));
   SetFileTime(target.file, &times[0], &times[1], &times[2]);
   CloseHandle(target.file);
-  const char* written = target.temp_path ? target.temp_path : path;
-  SetFileAttributesA(written, item.attributes);
   if (target.temp_path) {
+    SetFileAttributesA(target.temp_path, item.attributes);
     g_install.reboot_temp_files.Append(target.temp_path);
     g_install.reboot_targets.Append(path);
     g_install.reboot_shared.Append(walk.group->shared ? "1" : "0");
@@ -262,69 +353,50 @@ static void FinishTarget(const FileWalk& walk, const FileTableItem& item, const 
   }
 }
 
-// The data to write: the stored bytes, or a new buffer with them inflated. Null when there is none:
-// after the question when memory ran out (*go_on the answer), or after the damaged-table message when
-// the bytes do not inflate to exactly the declared size.
-static const uint8_t* InflateItem(const FileWalk& walk, const FileTableItem& item, const char* path,
-                                  uint8_t** buffer, bool* go_on) {
-  if (!(item.flags & kItemIsCompressed)) return item.data;
-  uint32_t size = item.uncompressed_size;
-  // One byte of room more than declared shows a stream that runs on past its size. (A 4 GiB - 1 file
-  // gets no room at all: a 32-bit process could not hold it anyway.)
-  uint32_t room = size + 1;
-  *buffer = (uint8_t*)AllocateZeroed(room);
-  if (!*buffer) {
-    *go_on = AskToContinue(QuestionOwner(walk.watcher), kErrorCannotWriteFile, path,
-                           SystemErrorText(ERROR_NOT_ENOUGH_MEMORY));
-    return nullptr;
-  }
-  uint32_t table_size = walk.table_end - kPackageHeaderSize;
-  if ((uint32_t)InflateBuffer(item.data, item.stored_size, *buffer, room, walk.watcher, walk.progress,
-                              table_size) == size) {
-    return *buffer;
-  }
-  FreeMemory(*buffer);
-  *buffer = nullptr;
-  ReportDamagedFileTable(QuestionOwner(walk.watcher), item.name);
-  return nullptr;
-}
-
 // False when the phase is to end.
 static bool InstallFileItem(FileWalk& walk, const FileTableItem& item, const char* path) {
-  void* owner = QuestionOwner(walk.watcher);
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(path, &found);
-  bool existed = search != INVALID_HANDLE_VALUE;
-  if (existed) FindClose(search);
+  // In a folder this walk made, nothing is there to search for.
+  bool existed = false;
+  if (!(item.depth < 32 && (walk.made >> item.depth & 1))) {
+    HANDLE search = FindFirstFileA(path, &found);
+    existed = search != INVALID_HANDLE_VALUE;
+    if (existed) FindClose(search);
+  }
   if (existed && !IsReplaceAllowed(walk, item, path, found.ftLastWriteTime)) return true;
   ShowItem(walk.watcher, path);
-  // Inflated before the target is opened, so that damaged data never cuts an existing file short.
-  uint8_t* buffer = nullptr;
-  bool go_on = false;
-  const uint8_t* data = InflateItem(walk, item, path, &buffer, &go_on);
-  if (!data) {
-    g_install.no_errors = 0;
-    return go_on;
+  // Data that replace a file are inflated once without output first, so that damaged data never cut
+  // an existing file short. (A new file that turns out damaged is deleted again.)
+  if (existed && (item.flags & kItemIsCompressed)) {
+    FileInflation check = {walk.file, ItemDataOffset(walk, item), item.stored_size, walk.copy, OutputRoom(item),
+                           nullptr, nullptr, nullptr, 0, 0};
+    if (InflateFile(check) != item.uncompressed_size) {
+      ReportDamagedFileTable(QuestionOwner(walk.watcher), item.name);
+      g_install.no_errors = 0;
+      return false;
+    }
   }
   if (existed && (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
     SetFileAttributesA(path, found.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
   }
-  OpenedTarget target = OpenTarget(walk, path, existed);
+  OpenedTarget target = OpenTarget(walk, item, path, existed);
   bool written = false;
-  go_on = target.skip;
+  bool go_on = target.skip;
   if (target.file != INVALID_HANDLE_VALUE) {
-    written = WriteTarget(owner, target.file, path, data, buffer ? item.uncompressed_size : item.stored_size,
-                          &go_on);
+    written = WriteTarget(walk, item, target.file, path, &go_on);
     if (written) {
       FinishTarget(walk, item, path, target, existed);
     } else {
       g_install.no_errors = 0;
       CloseHandle(target.file);
-      if (target.temp_path) DeleteFileA(target.temp_path);
-      else if (!existed) DeleteFileA(path);
+      if (target.temp_path) {
+        DeleteFileA(target.temp_path);
+      } else if (!existed) {
+        SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);  // made read-only, it would not go
+        DeleteFileA(path);
+      }
     }
   }
-  FreeMemory(buffer);
   FreeMemory(target.temp_path);
   return written || go_on;
 }
@@ -366,57 +438,64 @@ static bool InstallGroup(FileWalk& walk, const FileGroupHeader& group) {
     placed = IsPlainPath(folder, true);
     // CreateFolderPath asks about a folder that is no plain path; going on then skips the group.
     go_on = CreateFolderPath(folder, QuestionOwner(walk.watcher)) == 0;
+    walk.made = g_folder_made;
   }
   FreeMemory(folder);
   if (!go_on) g_install.no_errors = 0;
-  const uint8_t* table_start = walk.package + kPackageHeaderSize;
-  const uint8_t* group_end = walk.package + group.end;
-  for (const uint8_t* position = group.first_item; go_on && placed && position < group_end;) {
+  for (uint32_t position = group.first_item; go_on && placed && position < group.end;) {
     if (IsWorkerCancelled()) {
       go_on = false;
       break;
     }
-    walk.progress = PercentOf((uint32_t)(position - table_start), walk.table_end - kPackageHeaderSize);
+    walk.progress = PercentOf(position - kPackageHeaderSize, walk.table_end - kPackageHeaderSize);
     ShowProgress(walk.watcher, walk.progress);
     FileTableItem item;
-    if (!ReadFileTableItem(position, group_end, &item)) {
+    uint32_t available = 0;
+    const uint8_t* bytes = ReadWindow(walk, position, &available);
+    if (!ReadFileTableItem(bytes, available, group.end - position, &item)) {
       ReportDamagedFileTable(QuestionOwner(walk.watcher), nullptr);
       go_on = false;
       break;
     }
+    walk.item_offset = position;
     go_on = HandleItem(walk, item);
-    position = item.next;
+    position += item.size;
   }
   walk.folders.Clear();
   return go_on;
 }
 
-bool InstallFiles(const uint8_t* package, uint32_t package_size, WorkerWatcher* watcher) {
-  FileWalk walk;
-  walk.package = package;
+bool InstallFiles(void* file, uint64_t package_start, uint64_t package_size, WorkerWatcher* watcher) {
+  FileWalk walk = {};
+  walk.file = file;
+  walk.package_start = package_start;
   walk.table_end = g_package.package_header.settings_offset;
   walk.watcher = watcher;
-  walk.progress = 0;
-  if (walk.table_end < kPackageHeaderSize || walk.table_end > package_size || !walk.folders.Create(8)) {
+  walk.window = (uint8_t*)AllocateZeroed(kWindowSize);
+  walk.copy = (uint8_t*)AllocateZeroed(kWindowSize);
+  bool go_on = walk.window && walk.copy && walk.folders.Create(8);
+  if (walk.table_end < kPackageHeaderSize || walk.table_end > package_size || !go_on) {
     ReportDamagedFileTable(QuestionOwner(watcher), nullptr);
-    return false;
+    go_on = false;
   }
-  bool go_on = true;
-  const uint8_t* position = package + kPackageHeaderSize;
-  while (go_on && position < package + walk.table_end) {
+  for (uint32_t position = kPackageHeaderSize; go_on && position < walk.table_end;) {
     if (IsWorkerCancelled()) {
       go_on = false;
       break;
     }
     FileGroupHeader group;
-    if (!ReadFileGroupHeader(package, position, walk.table_end, &group)) {
+    uint32_t available = 0;
+    const uint8_t* bytes = ReadWindow(walk, position, &available);
+    if (!ReadFileGroupHeader(bytes, available, position, walk.table_end, &group)) {
       ReportDamagedFileTable(QuestionOwner(watcher), nullptr);
       go_on = false;
       break;
     }
     if (!IsComponentDeselected(group.component)) go_on = InstallGroup(walk, group);
-    position = package + group.end;
+    position = group.end;
   }
   walk.folders.Destroy();
+  FreeMemory(walk.window);
+  FreeMemory(walk.copy);
   return go_on;
 }

@@ -14,47 +14,52 @@ static const uint8_t* SkipText(const uint8_t* text, const uint8_t* limit) {
   return nullptr;
 }
 
-bool ReadFileGroupHeader(const uint8_t* package, const uint8_t* group, uint32_t table_end,
+bool ReadFileGroupHeader(const uint8_t* group, uint32_t available, uint32_t offset, uint32_t table_end,
                          FileGroupHeader* header) {
-  const uint8_t* limit = package + table_end;
-  if (group >= limit || (uint32_t)(limit - group) < kFileGroupHeaderSize) return false;
+  if (offset >= table_end || table_end - offset < kFileGroupHeaderSize || available < kFileGroupHeaderSize) {
+    return false;
+  }
   header->end = ReadU32(group);
   header->overwrite_mode = ReadU32(group + 4);
   header->basis = ReadU32(group + 8);
   header->shared = ReadU32(group + 12);
-  const uint8_t* group_end = package + header->end;
-  if (header->end > table_end || group_end <= group) return false;
+  if (header->end > table_end || header->end <= offset) return false;
+  uint32_t group_size = header->end - offset;
+  const uint8_t* limit = group + (available < group_size ? available : group_size);
   header->component = (const char*)(group + kFileGroupHeaderSize);
-  const uint8_t* folder = SkipText(group + kFileGroupHeaderSize, group_end);
+  const uint8_t* folder = SkipText(group + kFileGroupHeaderSize, limit);
   if (!folder) return false;
   header->base_folder = (const char*)folder;
-  header->first_item = SkipText(folder, group_end);
-  return header->first_item != nullptr;
+  const uint8_t* first = SkipText(folder, limit);
+  if (!first) return false;
+  header->first_item = offset + (uint32_t)(first - group);
+  return true;
 }
 
-bool ReadFileTableItem(const uint8_t* item, const uint8_t* group_end, FileTableItem* result) {
-  const uint8_t* fields = SkipText(item, group_end);
-  if (!fields || group_end - fields < 5) return false;
+bool ReadFileTableItem(const uint8_t* item, uint32_t available, uint32_t group_left, FileTableItem* result) {
+  const uint8_t* limit = item + (available < group_left ? available : group_left);
+  const uint8_t* fields = SkipText(item, limit);
+  if (!fields || limit - fields < 5) return false;
   result->name = (const char*)item;
   result->depth = (int32_t)ReadU32(fields);
   result->flags = fields[4];
-  result->next = fields + 5;
+  result->size = (uint32_t)(fields + 5 - item);
   if (!(result->flags & kItemIsFile)) return true;
   const uint8_t* file = fields + 5;
-  if ((uint32_t)(group_end - file) < kFileItemFieldsSize) return false;
+  if ((uint32_t)(limit - file) < kFileItemFieldsSize) return false;
   result->attributes = ReadU32(file);
   result->times = file + 4;
   result->uncompressed_size = ReadU32(file + 32);
   result->version[0] = ReadU32(file + 36);
   result->version[1] = ReadU32(file + 40);
   result->stored_size = ReadU32(file + 44);
-  result->data = file + kFileItemFieldsSize;
-  if ((uint32_t)(group_end - result->data) < result->stored_size) return false;
+  result->data_offset = (uint32_t)(file + kFileItemFieldsSize - item);
+  if (group_left - result->data_offset < result->stored_size) return false;
   // A size that the stored bytes cannot make is damage, not a file to reserve room for.
   if (!IsPossibleFileSize(result->flags & kItemIsCompressed, result->stored_size, result->uncompressed_size)) {
     return false;
   }
-  result->next = result->data + result->stored_size;
+  result->size = result->data_offset + result->stored_size;
   return true;
 }
 

@@ -36,12 +36,6 @@ struct WorkerPaths {
   char* uninstaller_copy;
 };
 
-struct ProgramView {
-  HANDLE mapping;
-  const uint8_t* base;
-  uint64_t size;
-};
-
 // The item line is cleared with every new phase: it names what the last phase was doing.
 static void ShowInstallPhase(WorkerWatcher* watcher, InstallingPageEntry entry) {
   ShowItem(watcher, "");
@@ -61,31 +55,20 @@ static WorkerPaths MakeWorkerPaths() {
   return paths;
 }
 
-static bool MapProgramFile(ProgramView* view) {
-  view->base = nullptr;
-  view->mapping = nullptr;
-  if (!GetFileSize64(g_process.own_file, &view->size) || view->size < kDosHeaderSize) return false;
-  view->mapping = CreateFileMappingA(g_process.own_file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-  if (view->mapping) view->base = (const uint8_t*)MapViewOfFile(view->mapping, FILE_MAP_READ, 0, 0, 0);
-  return view->base != nullptr;
-}
-
-static void UnmapProgramFile(ProgramView* view) {
-  if (view->base) UnmapViewOfFile(view->base);
-  if (view->mapping) CloseHandle(view->mapping);
-  view->base = nullptr;
-  view->mapping = nullptr;
-}
-
-// The uninstaller is the stub alone: the bytes before the package.
-static bool CopyUninstallerStub(const ProgramView& view, uint32_t package_offset, const char* copy_path) {
-  if (!copy_path) return false;
+// The uninstaller is the stub alone: the bytes before the package (less than 64 KiB).
+static bool CopyUninstallerStub(uint32_t package_offset, const char* copy_path) {
+  uint8_t* stub = copy_path ? (uint8_t*)AllocateZeroed(package_offset) : nullptr;
+  if (!stub || ReadFileAt(g_process.own_file, 0, stub, package_offset) != (int32_t)package_offset) {
+    FreeMemory(stub);
+    return false;
+  }
   HANDLE file = CreateFileA(copy_path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
-  bool copied = WriteFile(file, view.base, package_offset, &written, nullptr) && written == package_offset;
-  CloseHandle(file);
+  bool copied = file != INVALID_HANDLE_VALUE && WriteFile(file, stub, package_offset, &written, nullptr) &&
+                written == package_offset;
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  FreeMemory(stub);
   return copied;
 }
 
@@ -166,25 +149,23 @@ static bool RunLaterPhases(WorkerWatcher* watcher, const WorkerPaths& paths) {
 
 // Start-up, the file phase and the later phases; false for the failed outcome.
 static bool RunPhases(WorkerWatcher* watcher, const WorkerPaths& paths) {
-  ProgramView view;
-  bool go_on = MapProgramFile(&view);
-  uint32_t package_offset = go_on ? ReadU16(view.base + kPackageOffsetField) : 0;
-  if (go_on && (package_offset < kDosHeaderSize || package_offset >= view.size)) {
+  // The program file is read, never mapped: a package of any size leaves the address space alone.
+  uint64_t size = 0;
+  uint8_t field[2] = {};
+  bool go_on = GetFileSize64(g_process.own_file, &size) &&
+               ReadFileAt(g_process.own_file, kPackageOffsetField, field, sizeof(field)) == (int32_t)sizeof(field);
+  uint32_t package_offset = ReadU16(field);
+  if (go_on && (package_offset < kDosHeaderSize || package_offset >= size)) {
     ReportDamagedFileTable(QuestionOwner(watcher), nullptr);
     go_on = false;
   }
-  if (go_on && HasUninstaller() && !CopyUninstallerStub(view, package_offset, paths.uninstaller_copy)) {
+  if (go_on && HasUninstaller() && !CopyUninstallerStub(package_offset, paths.uninstaller_copy)) {
     const char* copy = paths.uninstaller_copy ? paths.uninstaller_copy : g_process.temp_folder;
     go_on = AskToContinue(QuestionOwner(watcher), kErrorCannotCreateFile, copy, SystemErrorText(GetLastError()));
     // Going on installs the product without an uninstaller rather than with a broken one.
     g_package.install_flags &= (uint8_t)~kCreateUninstallerFlag;
   }
-  if (go_on) {
-    uint64_t package_size = view.size - package_offset;
-    go_on = InstallFiles(view.base + package_offset, package_size > 0xFFFFFFFF ? 0xFFFFFFFF : (uint32_t)package_size,
-                         watcher);
-  }
-  UnmapProgramFile(&view);
+  if (go_on) go_on = InstallFiles(g_process.own_file, package_offset, size - package_offset, watcher);
   if (!go_on) return false;
   ShowProgress(watcher, 100);
   return RunLaterPhases(watcher, paths);

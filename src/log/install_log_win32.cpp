@@ -1,3 +1,4 @@
+#include <string.h>
 #include <windows.h>
 
 #include "log/install_log.h"
@@ -7,11 +8,39 @@
 #include "base/process_state.h"
 #include "base/text.h"
 
+// Lines go to their file in blocks: one write per line cost a system call per installed file. The
+// rollback log is read only after CloseRollbackLog, which writes the rest; a run that crashes rolls
+// nothing back, so a block it had not written yet loses nothing.
+struct LogBlock {
+  HANDLE file;
+  DWORD used;
+  char text[4096];
+};
+static LogBlock g_block;
+
+// False when the system did not take the whole block.
+static bool WriteLogBlock() {
+  DWORD written = 0;
+  bool whole = !g_block.used || (WriteFile(g_block.file, g_block.text, g_block.used, &written, nullptr) &&
+                                 written == g_block.used);
+  g_block.used = 0;
+  return whole;
+}
+
 // Write errors do not stop the installation; only the final log's writer looks at the result.
 static bool WriteLogText(HANDLE file, const char* text) {
+  if (!file) return false;
   DWORD length = (DWORD)TextLength(text);
-  DWORD written = 0;
-  return file && WriteFile(file, text, length, &written, nullptr) && written == length;
+  bool whole = true;
+  if (file != g_block.file || g_block.used + length > sizeof(g_block.text)) whole = WriteLogBlock();
+  g_block.file = file;
+  if (length > sizeof(g_block.text)) {
+    DWORD written = 0;
+    return WriteFile(file, text, length, &written, nullptr) && written == length && whole;
+  }
+  memcpy(g_block.text + g_block.used, text, length);
+  g_block.used += length;
+  return whole;
 }
 
 void LogLine(void* rollback_log, char kind, const char* text, bool write,
@@ -50,6 +79,7 @@ bool CreateRollbackLog() {
 }
 
 void CloseRollbackLog() {
+  WriteLogBlock();
   if (g_log.rollback_log) CloseHandle(g_log.rollback_log);
   g_log.rollback_log = nullptr;
 }
@@ -70,7 +100,10 @@ static bool WriteWholeLog(const char* path) {
   HANDLE file = CreateLogFile(path, FILE_FLAG_SEQUENTIAL_SCAN);
   bool whole = file != nullptr;
   for (int i = 0; i < g_log.install_log.Count(); ++i) whole = WriteLogText(file, g_log.install_log.Get(i)) && whole;
-  if (file) CloseHandle(file);
+  if (file) {
+    whole = WriteLogBlock() && whole;
+    CloseHandle(file);
+  }
   return whole;
 }
 

@@ -19,18 +19,24 @@ uint32_t PassOverSigning(uint8_t* head, uint32_t length, uint64_t file_size) {
   return table + table_size == (uint32_t)file_size ? table : 0;
 }
 
+// After the first piece the file is read in large blocks: a 100 MB package took 200,000 reads in
+// 512-byte pieces. In zero-filled data, so that it costs the program file nothing.
+static uint8_t g_checksum_block[65536];
+
 bool VerifyPackageChecksum(void* file, uint32_t expected) {
   uint64_t size = 0;
   if (!GetFileSize64(file, &size)) {
     ShowStartupError("Error retrieving the module file size.");
     return false;
   }
-  uint8_t buffer[1024];
+  uint8_t* buffer = g_checksum_block;
   uint32_t checksum = UpdateAdler32(0, nullptr, 0);
   uint64_t offset = kChecksumStart;
   uint64_t end = size;
+  // The first piece alone: PassOverSigning finds the signing fields in it, as the builder does.
+  uint32_t block = kChecksumPieceSize;
   while (offset < end) {
-    uint32_t piece = end - offset < kChecksumPieceSize ? (uint32_t)(end - offset) : kChecksumPieceSize;
+    uint32_t piece = end - offset < block ? (uint32_t)(end - offset) : block;
     if (ReadFileAt(file, offset, buffer, piece) != (int32_t)piece) {
       ShowStartupError("Error getting the file CRC.");
       return false;
@@ -41,6 +47,7 @@ bool VerifyPackageChecksum(void* file, uint32_t expected) {
     }
     checksum = UpdateAdler32(checksum, buffer, piece);
     offset += piece;
+    block = sizeof(g_checksum_block);
   }
   if (checksum == expected) return true;
   ShowStartupError("The setup file is damaged!");

@@ -12,6 +12,7 @@
 #include "package/package_state.h"
 #include "package/settings_loader.h"
 #include "system/message_box.h"
+#include "system/system_measure.h"
 
 const char kHeaderReadError[] = "Error reading the module file header.";
 const char kFileSizeError[] = "Error retrieving the module file size.";
@@ -126,6 +127,9 @@ bool LoadSettingsBlock() {
     return false;
   }
   WalkSettingsRecords(g_package.settings_buffer);
+  // Measured once the requirements are known: DirectX only for a package that demands a release.
+  const char* directx = g_package.requirement_directx;
+  MeasureSystem(directx && *directx);
   // The names head the install log, one line each, and the short one names the Add/Remove Programs key:
   // a line break would write log lines of the package's choosing, an empty name the parent key.
   const char* short_name = g_package.short_product_name;

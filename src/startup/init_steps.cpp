@@ -14,7 +14,6 @@
 #include "system/message_box.h"
 #include "system/own_handles.h"
 #include "system/system_facts.h"
-#include "system/system_measure.h"
 #include "system/windows_version.h"
 #include "system/worker_control.h"
 
@@ -59,7 +58,6 @@ static bool InitializeProcess() {
   OpenThreadTokenOfSelf();
   g_package.language_names.Create(5);
   ResolveFolderMacros();
-  MeasureSystem();
   return true;
 }
 

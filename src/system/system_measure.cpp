@@ -6,9 +6,9 @@
 #include "system/system_facts.h"
 #include "system/windows_version.h"
 
-void MeasureSystem() {
+void MeasureSystem(bool directx) {
   g_system.browser_level = GetIeGroupCode();
-  g_system.directx_version = (int32_t)GetDirectXVersion();
+  if (directx) g_system.directx_version = (int32_t)GetDirectXVersion();
   g_system.access_level = GetAccessVersionCode();
   CheckAdministrator(&g_system.is_administrator);
   g_system.os_level = GetWindowsVersionCode();

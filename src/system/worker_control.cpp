@@ -31,19 +31,26 @@ void MakeWorkerQueue() {
   PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
 }
 
+// Until a watcher pauses or cancels the worker (never, in a silent run), there is nothing to wait for and
+// no quit message to find: the check costs no system call per item.
 bool IsWorkerCancelled() {
+  if (!*(volatile uint8_t*)&g_worker.held) return false;
   WaitForSingleObject(g_worker.continue_event, INFINITE);
   MSG message;
   return PeekMessageA(&message, (HWND)-1, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
 }
 
-void PauseWorker() { ResetEvent(g_worker.continue_event); }
+void PauseWorker() {
+  g_worker.held = 1;
+  ResetEvent(g_worker.continue_event);
+}
 
 void ResumeWorker() { SetEvent(g_worker.continue_event); }
 
 // The quit message goes first, so that the worker finds it right after its wait.
 void CancelWorker() {
   g_worker.cancelled = 1;
+  g_worker.held = 1;
   if (g_worker.thread_id) PostThreadMessageA(g_worker.thread_id, WM_QUIT, 0, 0);
   ResumeWorker();
 }

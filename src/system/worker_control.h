@@ -12,6 +12,7 @@ struct WorkerControl {
   void* thread;                // the running worker, or null
   uint32_t thread_id;
   uint8_t cancelled;  // the watcher cancelled the worker (a stop for any other reason is a failure)
+  uint8_t held;       // the watcher paused or cancelled the worker at least once
 };
 
 extern WorkerControl g_worker;

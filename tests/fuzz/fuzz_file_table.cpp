@@ -14,15 +14,22 @@
 #include "install/file_table.h"
 #include "package/package_format.h"
 
-static void WalkGroup(const uint8_t* package, const FileGroupHeader& group) {
+// The worker reads the table through a window; a small one here makes names and fields that run past
+// it as common as those that run past the group.
+const uint32_t kWindow = 4096;
+
+static uint32_t InWindow(uint32_t offset, uint32_t table_end) {
+  return table_end - offset < kWindow ? table_end - offset : kWindow;
+}
+
+static void WalkGroup(const uint8_t* package, uint32_t table_end, const FileGroupHeader& group) {
   StringList folders;
   if (!folders.Create(8) || !folders.Set(0, "C:\\Program Files\\Tool")) abort();
   int32_t open = 0;
-  const uint8_t* group_end = package + group.end;
-  for (const uint8_t* position = group.first_item; position < group_end;) {
+  for (uint32_t position = group.first_item; position < group.end;) {
     FileTableItem item;
-    if (!ReadFileTableItem(position, group_end, &item)) break;
-    if (item.next <= position || item.next > group_end) abort();
+    if (!ReadFileTableItem(package + position, InWindow(position, table_end), group.end - position, &item)) break;
+    if (item.size == 0 || item.size > group.end - position) abort();
     bool is_file = item.flags & kItemIsFile;
     if (is_file && !IsPossibleFileSize(item.flags & kItemIsCompressed, item.stored_size, item.uncompressed_size)) {
       abort();
@@ -34,7 +41,7 @@ static void WalkGroup(const uint8_t* package, const FileGroupHeader& group) {
     FreeMemory(path);
     if (!is_file && !folders.Set(item.depth + 1, item.name)) abort();
     open = after;
-    position = item.next;
+    position += item.size;
   }
   folders.Destroy();
 }
@@ -43,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kPackageHeaderSize || size > 0x7FFFFFFF) return 0;
   ResetProgramState();
   const uint32_t table_end = (uint32_t)size;
-  for (const uint8_t* position = data + kPackageHeaderSize; position < data + table_end;) {
+  for (uint32_t position = kPackageHeaderSize; position < table_end;) {
     FileGroupHeader group;
-    if (!ReadFileGroupHeader(data, position, table_end, &group)) break;
-    if (data + group.end <= position) abort();  // the walk always moves on
-    WalkGroup(data, group);
-    position = data + group.end;
+    if (!ReadFileGroupHeader(data + position, InWindow(position, table_end), position, table_end, &group)) break;
+    if (group.end <= position || group.first_item > group.end) abort();  // the walk always moves on
+    WalkGroup(data, table_end, group);
+    position = group.end;
   }
   return 0;
 }

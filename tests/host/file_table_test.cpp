@@ -93,12 +93,20 @@ tlv::FileGroup SampleGroup() {
   return group;
 }
 
+// The item at `offset` as the worker reads it with the whole group in its window.
+bool ReadItemAt(const std::vector<uint8_t>& package, uint32_t offset, uint32_t group_end, FileTableItem* item) {
+  return ReadFileTableItem(package.data() + offset, group_end - offset, group_end - offset, item);
+}
+
+bool ReadGroupAt(const std::vector<uint8_t>& package, uint32_t offset, uint32_t table_end, FileGroupHeader* group) {
+  return ReadFileGroupHeader(package.data() + offset, table_end - offset, offset, table_end, group);
+}
+
 TEST(FileTable, ReadsWhatTheWriterEncodes) {
   std::vector<uint8_t> package = MakePackage({SampleGroup(), SampleGroup()});
-  const uint8_t* base = package.data();
   uint32_t table_end = (uint32_t)package.size();
   FileGroupHeader group;
-  ASSERT_TRUE(ReadFileGroupHeader(base, base + 12, table_end, &group));
+  ASSERT_TRUE(ReadGroupAt(package, 12, table_end, &group));
   EXPECT_EQ(group.overwrite_mode, 3u);
   EXPECT_EQ(group.basis, 2u);
   EXPECT_EQ(group.shared, 1u);
@@ -106,11 +114,12 @@ TEST(FileTable, ReadsWhatTheWriterEncodes) {
   EXPECT_STREQ(group.base_folder, "%InstallPath%");
 
   FileTableItem folder, file, raw;
-  const uint8_t* group_end = base + group.end;
-  ASSERT_TRUE(ReadFileTableItem(group.first_item, group_end, &folder));
+  uint32_t at = group.first_item;
+  ASSERT_TRUE(ReadItemAt(package, at, group.end, &folder));
   EXPECT_STREQ(folder.name, "sub");
   EXPECT_EQ(folder.flags & kItemIsFile, 0);
-  ASSERT_TRUE(ReadFileTableItem(folder.next, group_end, &file));
+  at += folder.size;
+  ASSERT_TRUE(ReadItemAt(package, at, group.end, &file));
   EXPECT_STREQ(file.name, "a.txt");
   EXPECT_EQ(file.depth, 1);
   EXPECT_EQ(file.flags, kItemIsFile | kItemIsCompressed);
@@ -119,15 +128,33 @@ TEST(FileTable, ReadsWhatTheWriterEncodes) {
   EXPECT_EQ(file.version[0], 0x00010002u);
   EXPECT_EQ(file.version[1], 0x00030004u);
   EXPECT_EQ(file.times[16], 0x08);  // last-write time, little-endian
-  ASSERT_TRUE(ReadFileTableItem(file.next, group_end, &raw));
+  at += file.size;
+  ASSERT_TRUE(ReadItemAt(package, at, group.end, &raw));
   EXPECT_EQ(raw.flags, kItemIsFile);
   ASSERT_EQ(raw.stored_size, 3u);
-  EXPECT_EQ(raw.data[2], 3);
-  EXPECT_EQ(raw.next, group_end);
+  EXPECT_EQ(package[at + raw.data_offset + 2], 3);
+  EXPECT_EQ(at + raw.size, group.end);
 
   FileGroupHeader second;
-  ASSERT_TRUE(ReadFileGroupHeader(base, group_end, table_end, &second));
+  ASSERT_TRUE(ReadGroupAt(package, group.end, table_end, &second));
   EXPECT_EQ(second.end, table_end);
+}
+
+// The worker's window holds at least an item's name and fields; its stored bytes may lie beyond.
+TEST(FileTable, AnItemsDataMayLieBeyondTheWindowButItsFieldsMayNot) {
+  std::vector<uint8_t> package = MakePackage({SampleGroup()});
+  FileGroupHeader group;
+  ASSERT_TRUE(ReadGroupAt(package, 12, (uint32_t)package.size(), &group));
+  FileTableItem folder, file;
+  ASSERT_TRUE(ReadItemAt(package, group.first_item, group.end, &folder));
+  const uint32_t at = group.first_item + folder.size;
+  const uint32_t left = group.end - at;
+  ASSERT_TRUE(ReadItemAt(package, at, group.end, &file));
+  EXPECT_TRUE(ReadFileTableItem(package.data() + at, file.data_offset, left, &file));
+  EXPECT_EQ(file.size, file.data_offset + file.stored_size);
+  EXPECT_FALSE(ReadFileTableItem(package.data() + at, file.data_offset - 1, left, &file));
+  // A group header whose texts run past the window.
+  EXPECT_FALSE(ReadFileGroupHeader(package.data() + 12, 20 + 4, 12, (uint32_t)package.size(), &group));
 }
 
 void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
@@ -138,32 +165,33 @@ TEST(FileTable, OffsetsOutsideTheTableAreRefused) {
   const std::vector<uint8_t> good = MakePackage({SampleGroup()});
   const uint32_t table_end = (uint32_t)good.size();
   FileGroupHeader group;
-  ASSERT_TRUE(ReadFileGroupHeader(good.data(), good.data() + 12, table_end, &group));
+  ASSERT_TRUE(ReadGroupAt(good, 12, table_end, &group));
 
   for (uint32_t bad_end : {table_end + 1, 12u, 0u, 20u, 0xFFFFFFFFu}) {
     std::vector<uint8_t> package = good;
     PutU32(package, 12, bad_end);
-    EXPECT_FALSE(ReadFileGroupHeader(package.data(), package.data() + 12, table_end, &group)) << bad_end;
+    EXPECT_FALSE(ReadGroupAt(package, 12, table_end, &group)) << bad_end;
   }
   // Too little room left for a header.
-  EXPECT_FALSE(ReadFileGroupHeader(good.data(), good.data() + table_end - 4, table_end, &group));
+  EXPECT_FALSE(ReadGroupAt(good, table_end - 4, table_end, &group));
 
   // The last item's stored size reaches past the group end; so does a cut-off item.
   std::vector<uint8_t> package = good;
-  ASSERT_TRUE(ReadFileGroupHeader(package.data(), package.data() + 12, table_end, &group));
-  const uint8_t* group_end = package.data() + group.end;
+  ASSERT_TRUE(ReadGroupAt(package, 12, table_end, &group));
   FileTableItem folder, file, raw;
-  ASSERT_TRUE(ReadFileTableItem(group.first_item, group_end, &folder));
-  ASSERT_TRUE(ReadFileTableItem(folder.next, group_end, &file));
-  ASSERT_TRUE(ReadFileTableItem(file.next, group_end, &raw));
-  size_t stored_size_at = (size_t)(raw.data - package.data()) - 4;
+  ASSERT_TRUE(ReadItemAt(package, group.first_item, group.end, &folder));
+  const uint32_t file_at = group.first_item + folder.size;
+  ASSERT_TRUE(ReadItemAt(package, file_at, group.end, &file));
+  const uint32_t raw_at = file_at + file.size;
+  ASSERT_TRUE(ReadItemAt(package, raw_at, group.end, &raw));
+  size_t stored_size_at = raw_at + raw.data_offset - 4;
   for (uint32_t bad_size : {4u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
     PutU32(package, stored_size_at, bad_size);
-    EXPECT_FALSE(ReadFileTableItem(file.next, group_end, &raw)) << bad_size;
+    EXPECT_FALSE(ReadItemAt(package, raw_at, group.end, &raw)) << bad_size;
   }
-  EXPECT_FALSE(ReadFileTableItem(file.next, raw.data - 10, &raw));
+  EXPECT_FALSE(ReadItemAt(package, raw_at, raw_at + raw.data_offset - 10, &raw));
   // A name that does not end inside the group.
-  EXPECT_FALSE(ReadFileTableItem(group.first_item, group.first_item + 3, &folder));
+  EXPECT_FALSE(ReadItemAt(package, group.first_item, group.first_item + 3, &folder));
 }
 
 // The declared size is checked against the stored bytes before anything trusts it: a raw file is its
@@ -171,14 +199,15 @@ TEST(FileTable, OffsetsOutsideTheTableAreRefused) {
 TEST(FileTable, DeclaredSizesTheStoredBytesCannotMakeAreRefused) {
   std::vector<uint8_t> package = MakePackage({SampleGroup()});
   FileGroupHeader group;
-  ASSERT_TRUE(ReadFileGroupHeader(package.data(), package.data() + 12, (uint32_t)package.size(), &group));
-  const uint8_t* group_end = package.data() + group.end;
+  ASSERT_TRUE(ReadGroupAt(package, 12, (uint32_t)package.size(), &group));
   FileTableItem folder, file, raw;
-  ASSERT_TRUE(ReadFileTableItem(group.first_item, group_end, &folder));
-  ASSERT_TRUE(ReadFileTableItem(folder.next, group_end, &file));
-  ASSERT_TRUE(ReadFileTableItem(file.next, group_end, &raw));
-  const size_t compressed_size_at = (size_t)(file.data - package.data()) - 16;  // size low, 2 versions, stored
-  const size_t raw_size_at = (size_t)(raw.data - package.data()) - 16;
+  ASSERT_TRUE(ReadItemAt(package, group.first_item, group.end, &folder));
+  const uint32_t file_at = group.first_item + folder.size;
+  ASSERT_TRUE(ReadItemAt(package, file_at, group.end, &file));
+  const uint32_t raw_at = file_at + file.size;
+  ASSERT_TRUE(ReadItemAt(package, raw_at, group.end, &raw));
+  const size_t compressed_size_at = file_at + file.data_offset - 16;  // size low, 2 versions, stored
+  const size_t raw_size_at = raw_at + raw.data_offset - 16;
   const uint32_t stored = file.stored_size;
   const struct {
     size_t at;
@@ -193,10 +222,9 @@ TEST(FileTable, DeclaredSizesTheStoredBytesCannotMakeAreRefused) {
   for (const auto& c : cases) {
     std::vector<uint8_t> patched = package;
     PutU32(patched, c.at, c.declared);
-    const uint8_t* item = c.at == raw_size_at ? file.next : folder.next;
-    item = patched.data() + (item - package.data());
+    const uint32_t item = c.at == raw_size_at ? raw_at : file_at;
     FileTableItem read;
-    EXPECT_EQ(ReadFileTableItem(item, patched.data() + group.end, &read), c.accepted)
+    EXPECT_EQ(ReadItemAt(patched, item, group.end, &read), c.accepted)
         << (c.at == raw_size_at ? "raw " : "compressed ") << c.declared;
   }
 }

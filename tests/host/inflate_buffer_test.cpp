@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "host_ports.h"
@@ -99,6 +101,62 @@ TEST(InflateBuffer, AdvancesTheProgressByTheShareConsumed) {
   Inflate(stream, output, &recorder, 30, 0);  // no total: the progress is left alone
   Inflate(stream, output, nullptr, 30, total);
   EXPECT_TRUE(recorder.positions.empty());
+}
+
+// A stream read from the program file a piece at a time, its output handed on as it comes: a file of
+// any size passes through the same few buffers.
+struct Collector {
+  std::vector<uint8_t> bytes;
+  size_t refuse_after = SIZE_MAX;  // a write that would go past this fails, as a full disk does
+};
+
+bool Collect(void* context, const uint8_t* data, uint32_t length) {
+  Collector* collector = (Collector*)context;
+  if (collector->bytes.size() + length > collector->refuse_after) return false;
+  collector->bytes.insert(collector->bytes.end(), data, data + length);
+  return true;
+}
+
+TEST(InflateFile, ReadsThePackageInPiecesAndHandsTheOutputOn) {
+  const std::vector<uint8_t> data = Sample(300000);
+  std::vector<uint8_t> file(1000, 0xEE);  // the stream lies at offset 1000 of the file
+  const std::vector<uint8_t> stream = Deflate(data, tlv::StreamEnding::Finished);
+  file.insert(file.end(), stream.begin(), stream.end());
+  std::vector<uint8_t> piece(kFileInflationPiece);
+  const struct {
+    uint32_t length;    // of the stream as the table declares it
+    uint32_t capacity;  // output bound
+    int fail_read;      // that read of the file fails (0: none)
+    size_t refuse_after;
+    int produced;
+  } cases[] = {
+      {(uint32_t)stream.size(), (uint32_t)data.size() + 1, 0, SIZE_MAX, (int)data.size()},
+      {(uint32_t)stream.size(), 70000, 0, SIZE_MAX, 70000},          // stops at the bound
+      {(uint32_t)stream.size() / 2, (uint32_t)data.size() + 1, 0, SIZE_MAX, -2},  // cut short: less
+      {(uint32_t)stream.size(), (uint32_t)data.size() + 1, 3, SIZE_MAX, -2},      // a read fails: less
+      {(uint32_t)stream.size(), (uint32_t)data.size() + 1, 0, 100000, -2},        // a write fails: less
+  };
+  for (const auto& c : cases) {
+    MemoryFile source(file.data(), file.size());
+    source.fail_read_number = c.fail_read;
+    Collector collector;
+    collector.refuse_after = c.refuse_after;
+    FileInflation job = {&source, 1000, c.length, piece.data(), c.capacity, Collect, &collector, nullptr, 0, 0};
+    const uint32_t produced = InflateFile(job);
+    if (c.produced >= 0) {
+      EXPECT_EQ(produced, (uint32_t)c.produced) << c.length << " " << c.capacity;
+    } else {
+      EXPECT_LT(produced, data.size()) << c.length << " " << c.fail_read << " " << c.refuse_after;
+    }
+    EXPECT_EQ(collector.bytes.size(), produced);
+    EXPECT_TRUE(std::equal(collector.bytes.begin(), collector.bytes.end(), data.begin()));
+    for (uint32_t asked : source.read_sizes) EXPECT_LE(asked, kFileInflationPiece);
+  }
+  // Counting only, as the check before an existing file is replaced.
+  MemoryFile source(file.data(), file.size());
+  FileInflation count = {&source, 1000, (uint32_t)stream.size(), piece.data(), (uint32_t)data.size() + 1,
+                         nullptr, nullptr, nullptr, 0, 0};
+  EXPECT_EQ(InflateFile(count), data.size());
 }
 
 }  // namespace

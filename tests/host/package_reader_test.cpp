@@ -178,9 +178,10 @@ TEST(PackageReader, FileErrorsHaveTheirOwnMessages) {
   EXPECT_EQ(result.messages, std::vector<std::string>{"Error getting the file CRC."});
 }
 
-// The checksum covers bytes 40 to the end, read in 512-byte pieces with no empty read at the end.
+// The checksum covers bytes 40 to the end, read as a 512-byte first piece (where the signing fields
+// are) and then in 64 KiB blocks, with no empty read at the end.
 TEST(PackageChecksum, CoversEveryByteFromOffset40InFullPieces) {
-  for (size_t size : {40u, 41u, 552u, 1064u, 40u + 512u * 9u, 3000u}) {
+  for (size_t size : {40u, 41u, 552u, 553u, 1064u, 40u + 512u * 9u, 3000u, 552u + 65536u, 552u + 65536u * 2u + 3u}) {
     std::vector<uint8_t> data(size);
     for (size_t i = 0; i < size; ++i) data[i] = (uint8_t)(i * 31 + 7);
     uint32_t expected = adler32(1, data.data() + 40, (uInt)(size - 40));
@@ -190,7 +191,8 @@ TEST(PackageChecksum, CoversEveryByteFromOffset40InFullPieces) {
     MemoryFile file{data.data(), data.size()};
     RecordedBoxes().clear();
     EXPECT_TRUE(VerifyPackageChecksum(&file, expected)) << size;
-    EXPECT_EQ(file.reads, (int)((size - 40 + 511) / 512)) << size;
+    const size_t rest = size > 552 ? size - 552 : 0;
+    EXPECT_EQ(file.reads, (int)((size > 40) + (rest + 65535) / 65536)) << size;
     for (uint32_t asked : file.read_sizes) EXPECT_GT(asked, 0u);
     EXPECT_FALSE(VerifyPackageChecksum(&file, expected + 1)) << size;
     EXPECT_EQ(RecordedBoxes().back().text, kDamaged);

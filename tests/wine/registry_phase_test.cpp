@@ -20,6 +20,7 @@
 #include "support/test_files.h"
 #include "support/test_registry.h"
 #include "support/worker_state.h"
+#include "system/worker_control.h"
 #include "system/registry_delete.h"
 
 namespace {
@@ -167,7 +168,9 @@ TEST_F(RegistryPhaseTest, KeysAndValuesThatCannotBeMadeOrLoggedAreQuestions) {
 
 TEST_F(RegistryPhaseTest, ACancelEndsThePhaseBeforeTheNextRecord) {
   SetRecords(g_package.registry_values, {"1,Software\\TlvTest,Name,1,x"});
-  PostThreadMessageA(GetCurrentThreadId(), WM_QUIT, 0, 0);
+  // Cancelled as the wizard does it, with this thread as the worker.
+  g_worker.thread_id = GetCurrentThreadId();
+  CancelWorker();
   EXPECT_FALSE(InstallRegistryValues(silent_));
   EXPECT_EQ(ReadValue(kCurrentUser, "Software\\TlvTest", "Name"), "<none>");
   EXPECT_EQ(LoggedBody(), "");

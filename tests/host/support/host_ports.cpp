@@ -22,6 +22,7 @@
 #include "system/message_box.h"
 #include "system/privileges.h"
 #include "system/registry_value.h"
+#include "system/system_measure.h"
 #include "system/system_facts.h"
 #include "uninstall/uninstall_state.h"
 
@@ -112,6 +113,9 @@ void ResetFakeFileSystem() {
   RecordedAccessChecks().clear();
   RecordedFreeSpaceRoots().clear();
 }
+
+// Nothing to measure on the host: the requirement tests set the measured facts themselves.
+void MeasureSystem(bool) {}
 
 bool PathExists(const char* path, uint32_t* error) {
   std::string wanted = WithoutTrailingSeparator(path);

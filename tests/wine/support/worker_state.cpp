@@ -47,6 +47,9 @@ bool SetUpWorkerState() {
 void TearDownWorkerState() {
   CloseHandle(g_worker.continue_event);
   g_worker.continue_event = nullptr;
+  g_worker.thread_id = 0;
+  g_worker.cancelled = 0;
+  g_worker.held = 0;
   TearDownLogState();
 }
 
