@@ -94,9 +94,23 @@ std::optional<tlv::Bytes> LoadStub(const Project& project, const BuildOptions& o
   return stub;
 }
 
+// Windows since Vista reads from the manifest whether to ask for an administrator before the program
+// starts: always for a per-machine product, never for a per-user one (elevated, it would install into
+// the administrator's profile). Without install_scope the stub's own level stays.
+std::optional<tlv::Bytes> StubForScope(const Project& project, tlv::Bytes stub, Diagnostics& diagnostics) {
+  if (project.scope == InstallScope::Unset) return stub;
+  BrandedStub levelled =
+      SetExecutionLevel(stub, project.scope == InstallScope::PerMachine ? "requireAdministrator" : "asInvoker");
+  if (!levelled.error.empty()) {
+    diagnostics.Add(project.scopeWhere, levelled.error, "Build with the stub that comes with tlvbuild.");
+    return std::nullopt;
+  }
+  return std::move(levelled.stub);
+}
+
 // The stub with the project's icon and version record, when it sets them.
 std::optional<tlv::Bytes> BrandedStubFor(const Project& project, tlv::Bytes stub, Diagnostics& diagnostics) {
-  if (!project.branding) return stub;
+  if (!project.branding) return StubForScope(project, std::move(stub), diagnostics);
   const BrandingSpec& spec = *project.branding;
   Branding branding{{}, spec.productName, spec.version, spec.company, spec.description, spec.copyright};
   if (!spec.icon.empty() && !ReadBytes(ProjectRelative(project, spec.icon), branding.icon)) {
@@ -108,7 +122,7 @@ std::optional<tlv::Bytes> BrandedStubFor(const Project& project, tlv::Bytes stub
     diagnostics.Add(spec.where, branded.error, "Change the icon in [branding], or leave it out to keep the stub's own.");
     return std::nullopt;
   }
-  return std::move(branded.stub);
+  return StubForScope(project, std::move(branded.stub), diagnostics);
 }
 
 std::vector<FileJob> MakeJobs(const std::vector<CollectedGroup>& groups) {

@@ -14,6 +14,8 @@ namespace {
 constexpr std::uint32_t kIconType = 3;         // RT_ICON
 constexpr std::uint32_t kIconGroupType = 14;   // RT_GROUP_ICON
 constexpr std::uint32_t kVersionType = 16;     // RT_VERSION
+constexpr std::uint32_t kManifestType = 24;    // RT_MANIFEST
+constexpr std::uint32_t kManifestId = 1;       // the manifest of a program
 constexpr std::uint32_t kIconGroupId = 100;    // the stub's icon group: the one Explorer shows
 constexpr std::uint32_t kLanguage = 1033;
 constexpr std::uint32_t kSubdirectoryBit = 0x80000000;
@@ -348,6 +350,27 @@ BrandedStub BrandStub(const tlv::Bytes& stub, const Branding& branding) {
     Add16(group, static_cast<std::uint32_t>(i + 1));
   }
   resources[kIconGroupType][kIconGroupId] = group;
+  return Finish(stub, layout, resources, result);
+}
+
+BrandedStub SetExecutionLevel(const tlv::Bytes& stub, const std::string& level) {
+  BrandedStub result;
+  StubLayout layout;
+  result.error = FindResourceSection(stub, layout);
+  if (!result.error.empty()) return result;
+  ResourceMap resources = ReadResources(stub, layout);
+  tlv::Bytes& manifest = resources[kManifestType][kManifestId];
+  std::string text(manifest.begin(), manifest.end());
+  const std::string attribute = "level=\"";
+  const std::size_t start = text.find("<requestedExecutionLevel ");
+  const std::size_t value = start == std::string::npos ? start : text.find(attribute, start);
+  const std::size_t end = value == std::string::npos ? value : text.find('"', value + attribute.size());
+  if (end == std::string::npos) {
+    result.error = "the stub's manifest names no execution level";
+    return result;
+  }
+  text.replace(value + attribute.size(), end - value - attribute.size(), level);
+  manifest.assign(text.begin(), text.end());
   return Finish(stub, layout, resources, result);
 }
 
