@@ -63,7 +63,10 @@ std::vector<std::string> UninstallEntryRecords(const Project& project, std::uint
   const std::uint64_t kilobytes = std::min<std::uint64_t>((installedBytes + 1023) / 1024, 0xFFFFFFFFu);
   const std::vector<std::pair<const char*, std::string>> strings = {
       {"DisplayVersion", entry.version}, {"Publisher", entry.publisher}, {"DisplayIcon", entry.icon},
-      {"InstallLocation", "%InstallPath%"}, {"URLInfoAbout", entry.url}};
+      {"InstallLocation", "%InstallPath%"}, {"URLInfoAbout", entry.url},
+      // What deployment tools run to remove the product without a window: the quoted uninstaller, as
+      // in UninstallString, and the silent switch.
+      {"QuietUninstallString", "\"%InstallPath%\\%UninstallerFileName%\" /S"}};
   std::vector<std::string> records;
   for (const auto& [name, value] : strings) {
     if (!value.empty()) records.push_back(JoinColumns({root, key, name, kStringType, value}));

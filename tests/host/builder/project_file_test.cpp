@@ -308,10 +308,12 @@ TEST(ProjectFile, TheUninstallEntryBecomesRegistryRecordsOfTheUninstallKey) {
   } cases[] = {
       {"Defaults", "", 1,
        {key + "DisplayIcon,1,%InstallPath%\\%UninstallerFileName%", key + "InstallLocation,1,%InstallPath%",
+        key + "QuietUninstallString,1,\"%InstallPath%\\%UninstallerFileName%\" /S",
         key + "EstimatedSize,4,1", key + "NoModify,4,1", key + "NoRepair,4,1"}},
       {"FromBranding", "[branding]\nversion = \"2.5.1\"\ncompany = \"Demo Ltd\"\n", 2048,
        {key + "DisplayVersion,1,2.5.1", key + "Publisher,1,Demo Ltd",
         key + "DisplayIcon,1,%InstallPath%\\%UninstallerFileName%", key + "InstallLocation,1,%InstallPath%",
+        key + "QuietUninstallString,1,\"%InstallPath%\\%UninstallerFileName%\" /S",
         key + "EstimatedSize,4,2", key + "NoModify,4,1", key + "NoRepair,4,1"}},
       {"OwnKeysWin", "[branding]\nversion = \"2.5\"\ncompany = \"Demo, Inc.\"\n"
                      "[uninstall_entry]\npublisher = \"Demo Inc.\"\nversion = \"2.5 beta\"\n"
@@ -319,6 +321,7 @@ TEST(ProjectFile, TheUninstallEntryBecomesRegistryRecordsOfTheUninstallKey) {
        5000000000000ull,
        {key + "DisplayVersion,1,2.5 beta", key + "Publisher,1,Demo Inc.", key + "DisplayIcon,1,%InstallPath%\\demo.exe",
         key + "InstallLocation,1,%InstallPath%", key + "URLInfoAbout,1,https://example.com/demo",
+        key + "QuietUninstallString,1,\"%InstallPath%\\%UninstallerFileName%\" /S",
         key + "EstimatedSize,4,4294967295", key + "NoModify,4,1", key + "NoRepair,4,1"}},
       {"NoUninstaller", "uninstaller = false\n[branding]\ncompany = \"Demo, Inc.\"\n", 1, {}},
   };
