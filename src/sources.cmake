@@ -109,8 +109,10 @@ set(TLV_WIN32_SOURCES
 )
 list(TRANSFORM TLV_WIN32_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
-# Only in the stub itself: the entry point and the stand-in for the C runtime.
+# Only in the stub itself: the entry point, the unpacking of its constants and the stand-in for the C
+# runtime.
 set(TLV_ENTRY_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/startup/entry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/startup/packed_constants.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup/runtime.cpp
 )

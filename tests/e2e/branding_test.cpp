@@ -64,7 +64,7 @@ TEST(Branding, TheSetupProgramCarriesTheProductsIconAndVersion) {
   const fs::path folder = fs::path(session.prefix()) / "branding";
   fs::copy(fs::path(TLV_EXAMPLES_DIR) / "minimal", folder, fs::copy_options::recursive);
   WriteHostFile((folder / "demo.ico").string(), MakeIcon({{16, 4}, {32, 4}}));
-  WriteHostFile((folder / "rich.ico").string(), MakeIcon({{16, 8}, {32, 8}}));
+  WriteHostFile((folder / "rich.ico").string(), MakeIcon({{16, 4}, {32, 4}, {16, 8}, {32, 8}}));
   const std::string project = ReadText((folder / "project.toml").string());
   const std::string branding = "\n[branding]\nversion = \"2.5.1\"\ncompany = \"Demo Ltd\"\n"
                                "copyright = \"(c) 2026 Demo Ltd\"\nicon = ";
@@ -99,7 +99,7 @@ TEST(Branding, TheSetupProgramCarriesTheProductsIconAndVersion) {
   ASSERT_FALSE(uninstaller.empty());
   EXPECT_TRUE(std::equal(uninstaller.begin(), uninstaller.end(), built.begin()));
 
-  // 256-colour images do not fit beside today's stub: refused, with the reason.
+  // 16- and 256-colour images together do not fit beside today's stub: refused, with the reason.
   WriteHostText((folder / "project.toml").string(), project + branding + "\"rich.ico\"\n");
   EXPECT_EQ(RunHostTool({TLV_TLVBUILD_PATH, "build", (folder / "project.toml").string(), "-o",
                          (folder / "rich.exe").string(), "-q"},

@@ -59,6 +59,25 @@ void ExpectQuietRun(const WatchResult& result, const std::string& what) {
   EXPECT_FALSE(result.timed_out) << what;
 }
 
+// Where the program file keeps its packed constants: the file data of its ".rdata" section.
+uint32_t U32At(const tlv::Bytes& bytes, size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
+}
+
+uint32_t PackedConstantsOffset(const tlv::Bytes& program) {
+  const uint32_t pe = U32At(program, 0x3C);
+  const uint32_t sections = program[pe + 6] | program[pe + 7] << 8;
+  const uint32_t table = pe + 24 + (program[pe + 20] | program[pe + 21] << 8);
+  for (uint32_t i = 0; i < sections; ++i) {
+    const uint32_t header = table + 40 * i;
+    if (std::string(reinterpret_cast<const char*>(&program[header]), 6) == ".rdata") {
+      return U32At(program, header + 20);
+    }
+  }
+  ADD_FAILURE() << "the stub has no .rdata section";
+  return 0;
+}
+
 class StartupTest : public testing::Test {
  protected:
   std::string Place(const tlv::Bytes& program, const std::string& name) {
@@ -99,6 +118,10 @@ TEST_F(StartupTest, EveryDamagedPackageShowsItsMessageAndEndsWithTheDamagedCode)
     const char* message;
   } cases[] = {
       {"a flipped byte", [&] { tlv::Bytes p = good.bytes; p[package + 20] ^= 1; return p; }, kDamaged},
+      // The program's own constants are packed and unpacked before anything else runs, the whole-file
+      // check included: a damaged stream must still end in the message, not in a crash.
+      {"a flipped byte in the program's packed constants",
+       [&] { tlv::Bytes p = good.bytes; p[PackedConstantsOffset(p) + 300] ^= 0x10; return p; }, kDamaged},
       {"the bare stub", [&] { return ReadHostFile(TLV_STUB_PATH); }, kNoPackage},
       {"settings offset past the end",
        [&] { tlv::Bytes p = good.bytes; tlv::PatchU32(p, package + 4, 0x00FFFFFF); return p; }, kSettingsOutside},

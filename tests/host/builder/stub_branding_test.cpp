@@ -91,7 +91,7 @@ TEST(StubBranding, RefusesIconsTheStubCannotCarryAndSaysWhy) {
       {Icon({{32, 32}}), "32 bits per pixel; the setup program takes 4 (16 colours) or 8 (256 colours) only"},
       {Icon({{32, 4}}, true), "is a PNG image"},
       {tlv::Bytes{'B', 'M', 0, 0, 0, 0}, "is no .ico file"},
-      {Icon({{16, 8}, {32, 8}}), "must stay below 65,536 because the package offset is 16 bits"},
+      {Icon({{16, 4}, {32, 4}, {16, 8}, {32, 8}}), "must stay below 65,536 because the package offset is 16 bits"},
   };
   for (const auto& test : cases) {
     tlvbuild::Branding branding;
