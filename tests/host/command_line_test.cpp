@@ -102,6 +102,39 @@ TEST(CommandLine, SwitchesAskForSilenceQuestionsAndTheFolder) {
   }
 }
 
+// "/LOG=" names the run's account file in the letter case typed; quoted whole, it may hold blanks. It is
+// read like any switch before "/D=", and is part of the folder after it.
+TEST(CommandLine, TheLogSwitchNamesAFileAsTyped) {
+  struct Case {
+    const char* line;
+    const char* log;  // null: none given
+    int silent;
+    int bad;
+  } cases[] = {
+      {"setup.exe /S /LOG=C:\\Logs\\Setup.txt", "C:\\Logs\\Setup.txt", 1, 0},
+      {"setup.exe \"/Log=C:\\My Logs\\run.log\" /S", "C:\\My Logs\\run.log", 1, 0},
+      {"setup.exe /log=install.log /D=C:\\App", "install.log", 0, 0},
+      {"setup.exe /LOG=", "", 0, 1},
+      {"setup.exe /D=C:\\App /LOG=x.txt", nullptr, 0, 1},
+      {"setup.exe /LOGFILE=x.txt", nullptr, 0, 1},
+  };
+  for (const Case& c : cases) {
+    ResetProgramState();
+    ParseCommandLine(c.line);
+    EXPECT_EQ(g_process.silent_switch, c.silent) << c.line;
+    EXPECT_EQ(g_process.bad_switch, c.bad) << c.line;
+    if (c.log) {
+      ASSERT_NE(g_process.run_log_path, nullptr) << c.line;
+      EXPECT_STREQ(g_process.run_log_path, c.log) << c.line;
+    } else {
+      EXPECT_EQ(g_process.run_log_path, nullptr) << c.line;
+    }
+    free(g_process.run_log_path);
+    free(g_process.install_path_switch);
+    free(g_process.command_line);
+  }
+}
+
 TEST(LogPath, FirstArgumentNamesTheLogOnlyWhenLongEnough) {
   struct Case {
     const char* line;
