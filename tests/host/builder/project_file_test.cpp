@@ -200,13 +200,11 @@ struct BadProject {
 
 void PrintTo(const BadProject& bad, std::ostream* out) { *out << bad.name; }
 
-class ProjectFileErrors : public testing::TestWithParam<BadProject> {};
-
-TEST_P(ProjectFileErrors, NameTheLineAndSayHowToFixIt) {
-  const BadProject& bad = GetParam();
+// The project `text` is refused with exactly the one mistake `bad` describes.
+void ExpectTheMistake(const std::string& text, const BadProject& bad) {
   tlvtest::ScratchFolder folder;
   Diagnostics diagnostics;
-  auto project = tlvtest::ParseProject(folder, std::string(kHeader) + bad.text, diagnostics);
+  auto project = tlvtest::ParseProject(folder, text, diagnostics);
   EXPECT_FALSE(project);
   ASSERT_EQ(diagnostics.size(), 1u) << diagnostics.Format();
   const tlvbuild::Diagnostic& found = diagnostics.list()[0];
@@ -214,6 +212,12 @@ TEST_P(ProjectFileErrors, NameTheLineAndSayHowToFixIt) {
   EXPECT_EQ(found.where.line, bad.line) << diagnostics.Format();
   EXPECT_NE(found.problem.find(bad.problem), std::string::npos) << diagnostics.Format();
   EXPECT_NE(found.fix.find(bad.fix), std::string::npos) << diagnostics.Format();
+}
+
+class ProjectFileErrors : public testing::TestWithParam<BadProject> {};
+
+TEST_P(ProjectFileErrors, NameTheLineAndSayHowToFixIt) {
+  ExpectTheMistake(std::string(kHeader) + GetParam().text, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -400,18 +404,10 @@ const char kPerUserHeader[] =
 
 class PerUserProjectErrors : public testing::TestWithParam<BadProject> {};
 
+// A case whose text starts with its own names brings its own header.
 TEST_P(PerUserProjectErrors, NameThePlaceAndTheUsersOwn) {
   const BadProject& bad = GetParam();
-  tlvtest::ScratchFolder folder;
-  Diagnostics diagnostics;
-  const bool ownHeader = bad.text.rfind("name =", 0) == 0;
-  auto project = tlvtest::ParseProject(folder, ownHeader ? bad.text : kPerUserHeader + bad.text, diagnostics);
-  EXPECT_FALSE(project);
-  ASSERT_EQ(diagnostics.size(), 1u) << diagnostics.Format();
-  const tlvbuild::Diagnostic& found = diagnostics.list()[0];
-  EXPECT_EQ(found.where.line, bad.line) << diagnostics.Format();
-  EXPECT_NE(found.problem.find(bad.problem), std::string::npos) << diagnostics.Format();
-  EXPECT_NE(found.fix.find(bad.fix), std::string::npos) << diagnostics.Format();
+  ExpectTheMistake(bad.text.rfind("name =", 0) == 0 ? bad.text : kPerUserHeader + bad.text, bad);
 }
 
 INSTANTIATE_TEST_SUITE_P(
