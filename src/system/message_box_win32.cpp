@@ -19,12 +19,10 @@ static int UnattendedAnswer(uint32_t style) {
 
 // The run log gets each message with the button that answered it, whoever pressed it.
 static void LogMessage(const char* text, int answer) {
-  const char* name = "OK\0Cancel\0Abort\0Retry\0Ignore\0Yes\0No";
-  for (int i = 1; i < answer && i < 7; ++i) name += TextLength(name) + 1;
+  static const char kAnswers[7][12] = {"\n-> OK\n",    "\n-> Cancel\n", "\n-> Abort\n", "\n-> Retry\n",
+                                       "\n-> Ignore\n", "\n-> Yes\n",    "\n-> No\n"};
   AppendToRunLog(text);
-  AppendToRunLog("\n-> ");
-  AppendToRunLog(name);
-  AppendToRunLog("\n");
+  if (answer >= IDOK && answer <= IDNO) AppendToRunLog(kAnswers[answer - IDOK]);
 }
 
 int ShowMessage(void* owner, const char* caption, const char* format, const char* first,
