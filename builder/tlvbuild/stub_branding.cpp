@@ -353,6 +353,21 @@ BrandedStub BrandStub(const tlv::Bytes& stub, const Branding& branding) {
   return Finish(stub, layout, resources, result);
 }
 
+namespace {
+
+// Where the level's text stands in the manifest: its first character and its length; npos when the
+// manifest names no level.
+std::pair<std::size_t, std::size_t> FindExecutionLevel(const std::string& manifest) {
+  const std::string attribute = "level=\"";
+  const std::size_t element = manifest.find("<requestedExecutionLevel ");
+  const std::size_t value = element == std::string::npos ? element : manifest.find(attribute, element);
+  const std::size_t end = value == std::string::npos ? value : manifest.find('"', value + attribute.size());
+  if (end == std::string::npos) return {std::string::npos, 0};
+  return {value + attribute.size(), end - value - attribute.size()};
+}
+
+}  // namespace
+
 BrandedStub SetExecutionLevel(const tlv::Bytes& stub, const std::string& level) {
   BrandedStub result;
   StubLayout layout;
@@ -361,17 +376,24 @@ BrandedStub SetExecutionLevel(const tlv::Bytes& stub, const std::string& level) 
   ResourceMap resources = ReadResources(stub, layout);
   tlv::Bytes& manifest = resources[kManifestType][kManifestId];
   std::string text(manifest.begin(), manifest.end());
-  const std::string attribute = "level=\"";
-  const std::size_t start = text.find("<requestedExecutionLevel ");
-  const std::size_t value = start == std::string::npos ? start : text.find(attribute, start);
-  const std::size_t end = value == std::string::npos ? value : text.find('"', value + attribute.size());
-  if (end == std::string::npos) {
+  const auto [at, length] = FindExecutionLevel(text);
+  if (at == std::string::npos) {
     result.error = "the stub's manifest names no execution level";
     return result;
   }
-  text.replace(value + attribute.size(), end - value - attribute.size(), level);
+  text.replace(at, length, level);
   manifest.assign(text.begin(), text.end());
   return Finish(stub, layout, resources, result);
+}
+
+std::string ReadExecutionLevel(const tlv::Bytes& stub) {
+  StubLayout layout;
+  if (!FindResourceSection(stub, layout).empty()) return "";
+  ResourceMap resources = ReadResources(stub, layout);
+  const tlv::Bytes& manifest = resources[kManifestType][kManifestId];
+  const std::string text(manifest.begin(), manifest.end());
+  const auto [at, length] = FindExecutionLevel(text);
+  return at == std::string::npos ? "" : text.substr(at, length);
 }
 
 }  // namespace tlvbuild

@@ -35,4 +35,8 @@ BrandedStub BrandStub(const tlv::Bytes& stub, const Branding& branding);
 // "highestAvailable" or "requireAdministrator". Refuses a stub whose manifest names no level.
 BrandedStub SetExecutionLevel(const tlv::Bytes& stub, const std::string& level);
 
+// The execution level the stub's manifest asks for; empty when it names none (or the stub has no
+// manifest that can be read).
+std::string ReadExecutionLevel(const tlv::Bytes& stub);
+
 }  // namespace tlvbuild

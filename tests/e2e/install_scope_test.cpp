@@ -54,6 +54,14 @@ bool HasText(const std::string& host_file, const std::string& text) {
   return ReadText(host_file).find(text) != std::string::npos;
 }
 
+// The level as the manifest in the file has it, and as `tlvbuild inspect` reports it.
+void ExpectExecutionLevel(const std::string& setup, const std::string& level) {
+  EXPECT_TRUE(HasText(setup, "<requestedExecutionLevel level=\"" + level + "\"/>")) << level;
+  const std::string out = setup + ".inspect";
+  ASSERT_EQ(RunHostTool({TLV_TLVBUILD_PATH, "inspect", setup}, out), 0) << ReadText(out + ".err");
+  EXPECT_TRUE(HasText(out, "  execution level     " + level + "\n")) << ReadText(out);
+}
+
 std::string Describe(const WatchResult& result) {
   std::ostringstream text;
   text << result;
@@ -68,7 +76,7 @@ TEST(InstallScope, PerUserInstallsIntoTheUsersProfileAndHiveWithoutAdministrator
     WineSession session(release);
     const std::string setup =
         BuildScoped(session, "install_path = '<AppData>\\Demo Writer'\ninstall_scope = \"per-user\"\n");
-    EXPECT_TRUE(HasText(setup, "<requestedExecutionLevel level=\"asInvoker\"/>"));
+    ExpectExecutionLevel(setup, "asInvoker");
     session.SetLimitedUser(true);
     const WatchResult result = session.Run(setup, {"/S"});
     ASSERT_TRUE(result.boxes.empty()) << result;
@@ -103,7 +111,7 @@ TEST(InstallScope, PerMachineNeedsAnAdministratorAndServesEveryUser) {
   WineSession session("win10");
   const std::string setup =
       BuildScoped(session, "install_path = '<ProgramFiles>\\Demo Writer'\ninstall_scope = \"per-machine\"\n");
-  EXPECT_TRUE(HasText(setup, "<requestedExecutionLevel level=\"requireAdministrator\"/>"));
+  ExpectExecutionLevel(setup, "requireAdministrator");
   const std::string folder = "C:\\Program Files\\Demo Writer";
 
   session.SetLimitedUser(true);
@@ -134,7 +142,7 @@ TEST(InstallScope, PerMachineNeedsAnAdministratorAndServesEveryUser) {
 TEST(InstallScope, WithoutTheKeyNothingChanges) {
   WineSession session("win10");
   const std::string setup = BuildScoped(session, "install_path = '<ProgramFiles>\\Demo Writer'\n");
-  EXPECT_TRUE(HasText(setup, "<requestedExecutionLevel level=\"highestAvailable\"/>"));
+  ExpectExecutionLevel(setup, "highestAvailable");
   session.SetLimitedUser(true);
   const WatchResult result = session.Run(setup, {"/S"});
   ASSERT_EQ(result.exit_code, kExitSuccess) << result;

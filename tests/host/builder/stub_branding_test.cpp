@@ -120,6 +120,7 @@ TEST(StubBranding, TheExecutionLevelIsTheOnlyChangeToTheManifest) {
     expected.replace(expected.find(stubLevel), stubLevel.size(), std::string("level=\"") + level + "\"");
     const std::string result(levelled.stub.begin(), levelled.stub.end());
     EXPECT_NE(result.find(expected), std::string::npos) << level;
+    EXPECT_EQ(tlvbuild::ReadExecutionLevel(levelled.stub), level);
     EXPECT_EQ(levelled.stub.size() % 512, 0u);
     EXPECT_TRUE(std::equal(stub.begin() + 512, stub.begin() + 4096, levelled.stub.begin() + 512)) << level;
   }
