@@ -1,6 +1,7 @@
 // Bytes of the dialog templates: per template its packed record, that record deflated on its own,
-// what it adds to the blob of all templates, and the DLGTEMPLATE the expander builds from it (the bytes
-// a plain DIALOG resource holds). With a folder, also writes each DLGTEMPLATE there as ID.bin for
+// what it adds to the deflated catalogue of all templates (the stub deflates its constants as a whole,
+// the catalogue among them), and the DLGTEMPLATE the expander builds from it (the bytes a plain DIALOG
+// resource holds). With a folder, also writes each DLGTEMPLATE there as ID.bin for
 // bench/dialog_sizes.sh, which compiles them as plain resources.
 //
 //   dialog_sizes [FOLDER]
@@ -17,16 +18,22 @@
 
 namespace {
 
-// The blob of `dialogs`; empty, with the reason shown, when they do not pack.
+// The catalogue of `dialogs`; empty, with the reason shown, when they do not pack.
 tlv::Bytes Blob(const std::vector<DialogDescription>& dialogs) {
-  tlv::Bytes catalogue, blob;
+  tlv::Bytes catalogue;
   std::string error;
-  if (!tlv::PackDialogCatalogue(DialogTemplateFont(), dialogs, catalogue, error) ||
-      !tlv::CompressDialogCatalogue(catalogue, blob, error)) {
+  if (!tlv::PackDialogCatalogue(DialogTemplateFont(), dialogs, catalogue, error)) {
     std::fprintf(stderr, "dialog_sizes: %s\n", error.c_str());
-    blob.clear();
+    catalogue.clear();
   }
-  return blob;
+  return catalogue;
+}
+
+size_t DeflatedSize(const tlv::Bytes& bytes) {
+  tlv::Bytes deflated;
+  std::string error;
+  tlv::DeflateZlib(bytes, tlv::StreamEnding::Finished, deflated, error);
+  return deflated.size();
 }
 
 std::vector<DialogDescription> AllBut(size_t skipped) {
@@ -48,8 +55,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dialog_sizes: the blob does not open\n");
     return 1;
   }
-  const size_t whole = blob.size();
-  std::printf("%8s %8s %8s %10s %8s %11s\n", "template", "controls", "record", "deflated", "in blob",
+  const size_t whole = DeflatedSize(blob);
+  std::printf("%8s %8s %8s %10s %8s %11s\n", "template", "controls", "record", "deflated", "deflated in all",
               "DLGTEMPLATE");
   size_t records = 0, alone = 0, expanded = 0;
   for (size_t i = 0; i < dialogs.size(); ++i) {
@@ -71,7 +78,7 @@ int main(int argc, char** argv) {
       out.write((const char*)built, size);
     }
     FreeMemory(built);
-    const size_t added = whole - Blob(AllBut(i)).size();
+    const size_t added = whole - DeflatedSize(Blob(AllBut(i)));
     std::printf("%8u %8zu %8zu %10zu %8zu %11u\n", dialogs[i].id, dialogs[i].controls.size(), record.size(),
                 deflated.size(), added, size);
     records += record.size();
@@ -79,8 +86,7 @@ int main(int argc, char** argv) {
     expanded += size;
   }
   std::printf("%8s %8s %8zu %10zu %8zu %11zu\n", "all", "", records, alone, whole, expanded);
-  std::printf("catalogue %zu bytes (font record included), blob %zu bytes (4-byte size included)\n",
-              (size_t)opened.size, whole);
+  std::printf("catalogue %zu bytes (font record included), %zu deflated\n", (size_t)opened.size, whole);
   CloseDialogCatalogue(&opened);
   return 0;
 }

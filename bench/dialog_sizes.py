@@ -3,14 +3,14 @@
 
 usage: dialog_sizes.py BUILD_DIR      (the host build folder, built)
 
-1. Per template: the packed record, that record deflated alone, what it adds to the blob of all
-   templates, and the DLGTEMPLATE the expander builds (build/builder/dialog_pack/dialog_sizes).
+1. Per template: the packed record, that record deflated alone, what it adds to the deflated
+   catalogue of all templates, and the DLGTEMPLATE the expander builds (build/builder/dialog_pack/dialog_sizes).
 2. Plain resources: the resource compiler's bytes for one template written as a DIALOG statement are
    compared with the expander's template of the same dialog (the question dialog); then every
    expanded template is compiled as a plain dialog resource beside the stub's own resources, and the
    growth of the resource section is reported.
-3. In the stub (which carries them since the wizard): the blob and the expander's functions that the
-   linker placed on their own, from the stub's map.
+3. In the stub (which carries them since the wizard): the catalogue (deflated with the stub's other
+   constants) and the expander's functions that the linker placed on their own, from the stub's map.
 """
 import os
 import re

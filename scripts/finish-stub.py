@@ -7,16 +7,19 @@
   bytes, moving the PE headers up to fit;
 - gives the headers one 512-byte file block instead of the two that lld reserves, when they fit in one:
   the sections' file data moves down by 512 bytes, their addresses in memory stay where they are;
-- packs the constants: their section's bytes are replaced by a zlib stream of them, which the program
+- packs the constants: their section's bytes are replaced by a zlib stream of them (written by zopfli,
+  whose streams are about 5% smaller than zlib's and that zlib inflates all the same), which the program
   inflates in place when it starts (src/startup/packed_constants.cpp). The section keeps its size and
   address in memory, so every reference still points where it did; the record that tells the program
   where the stream is, is found by its mark and filled in here.
 
 usage: finish-stub.py OBJCOPY STUB.exe
 """
+import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import zlib
 
 FILE_BLOCK = 512
@@ -115,6 +118,24 @@ def refuse_loader_data_in(data, first, end):
             raise SystemExit(f"finish-stub: data directory {index} lies among the constants to pack")
 
 
+ZOPFLI_ITERATIONS = 100
+
+
+def deflate(data):
+    zopfli = shutil.which("zopfli")
+    if not zopfli:
+        raise SystemExit("finish-stub: zopfli is missing; run scripts/install-deps.sh")
+    # zopfli reads a file, not a pipe.
+    with tempfile.NamedTemporaryFile(suffix=".bin") as constants:
+        constants.write(data)
+        constants.flush()
+        stream = subprocess.run([zopfli, "--zlib", "-c", f"--i{ZOPFLI_ITERATIONS}", constants.name],
+                                capture_output=True, check=True).stdout
+    if zlib.decompress(stream) != data:
+        raise SystemExit("finish-stub: zopfli's stream does not inflate to the constants")
+    return stream
+
+
 def pack_constants(path):
     data = bytearray(open(path, "rb").read())
     names = section_names(data)
@@ -127,7 +148,7 @@ def pack_constants(path):
     constants = bytes(data[raw_at:raw_at + min(raw_size, virtual_size)])
     constants += bytes(virtual_size - len(constants))
     # The stream's own Adler-32 is left off: the record carries it, and the program checks it.
-    packed = zlib.compress(constants, 9)[:-4]
+    packed = deflate(constants)[:-4]
     if len(packed) >= virtual_size:
         raise SystemExit("finish-stub: the constants do not get smaller when packed")
     record = data.find(RECORD_MARK)

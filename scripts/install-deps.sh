@@ -13,7 +13,7 @@ PACKAGES=(
   wine wine32:i386 xvfb xauth imagemagick
   zlib1g-dev libtomlplusplus-dev libcli11-dev googletest libgtest-dev
   dpkg-dev python3
-  osslsigncode openssl icoutils
+  osslsigncode openssl icoutils zopfli
 )
 
 missing=()

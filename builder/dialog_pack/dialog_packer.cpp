@@ -151,15 +151,6 @@ bool PackDialogCatalogue(const DialogFont& font, const std::vector<DialogDescrip
   return true;
 }
 
-bool CompressDialogCatalogue(const Bytes& catalogue, Bytes& blob, std::string& error) {
-  Bytes stream;
-  if (!DeflateZlib(catalogue, StreamEnding::Finished, stream, error, kBestCompression)) return false;
-  blob.clear();
-  AppendU32(blob, static_cast<std::uint32_t>(catalogue.size()));
-  AppendBytes(blob, stream);
-  return true;
-}
-
 std::string DialogBlobSource(const Bytes& blob) {
   std::string source =
       "// Made by the dialog packer (builder/dialog_pack) from ui/dialog_descriptions.cpp; do not edit.\n"

@@ -1,4 +1,5 @@
-// Packs dialog descriptions into the catalogue and the compressed blob of ui/dialog_format.h.
+// Packs dialog descriptions into the catalogue of ui/dialog_format.h, which the program carries as its
+// blob.
 #pragma once
 
 #include <string>
@@ -16,10 +17,6 @@ bool PackDialogRecord(const DialogDescription& dialog, Bytes& out, std::string& 
 // The whole catalogue: the font, then every dialog's record. Template ids must be unique.
 bool PackDialogCatalogue(const DialogFont& font, const std::vector<DialogDescription>& dialogs,
                          Bytes& out, std::string& error);
-
-// The blob the program carries: the catalogue's size, then the catalogue deflated at the best level.
-// The same catalogue always gives the same bytes.
-bool CompressDialogCatalogue(const Bytes& catalogue, Bytes& blob, std::string& error);
 
 // A C++ source that defines the blob as the program's kDialogBlob and kDialogBlobSize (ui/dialog_blob.h).
 std::string DialogBlobSource(const Bytes& blob);

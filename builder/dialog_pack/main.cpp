@@ -31,11 +31,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s SOURCE.cpp [BLOB.bin]\n", argv[0]);
     return 2;
   }
-  tlv::Bytes catalogue;
+  // The blob is the catalogue itself: the stub deflates its constants as a whole.
   tlv::Bytes blob;
   std::string error;
-  if (!tlv::PackDialogCatalogue(DialogTemplateFont(), DialogDescriptions(), catalogue, error) ||
-      !tlv::CompressDialogCatalogue(catalogue, blob, error)) {
+  if (!tlv::PackDialogCatalogue(DialogTemplateFont(), DialogDescriptions(), blob, error)) {
     std::fprintf(stderr, "tlv_dialog_pack: %s\n", error.c_str());
     return 1;
   }

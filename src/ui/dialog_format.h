@@ -5,9 +5,9 @@
 // A DIALOG resource spends two bytes on every character of every text and class name and repeats
 // whole styles in every item, and the two template sets of the wizard say nearly the same things
 // twice. The packed form keeps one kind byte per control and single-byte texts, and leaves the
-// repeats to zlib, whose inflater the program carries anyway.
+// repeats to zlib: the program's constants are deflated as a whole (scripts/finish-stub.py), the
+// catalogue among them, which packs it better than a stream of its own.
 //
-// Blob: u32 catalogue size, then one zlib stream that inflates to exactly that many bytes.
 // Catalogue: u8 font size in points, font face (text), then template records up to the end:
 //   u16 template id, u16 body size, body:
 //     u8 dialog kind, u8 control count, u16 width, u16 height, caption (text), then each control:
@@ -56,6 +56,5 @@ const uint8_t kSorted = 0x04;    // list boxes and combo boxes only
 const uint8_t kNoPrefix = 0x08;  // statics only: "&" is shown as it is
 const uint8_t kKnownControlFlags = 0x0F;
 
-const uint32_t kBlobHeaderSize = 4;
 // Far above what the program's templates need; a damaged size field cannot ask for more.
 const uint32_t kMaxCatalogueSize = 0x40000;

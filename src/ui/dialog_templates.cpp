@@ -1,7 +1,6 @@
 #include "ui/dialog_templates.h"
 
 #include "base/memory.h"
-#include "package/inflate_buffer.h"
 #include "package/package_format.h"
 #include "ui/dialog_format.h"
 
@@ -195,24 +194,13 @@ static bool WriteTemplate(RecordReader body, const TemplateFont* font, TemplateW
 bool OpenDialogCatalogue(const uint8_t* blob, uint32_t blob_size, DialogCatalogue* catalogue) {
   catalogue->bytes = nullptr;
   catalogue->size = 0;
-  if (!blob || blob_size < kBlobHeaderSize) return false;
-  uint32_t size = ReadU32(blob);
-  if (!size || size > kMaxCatalogueSize) return false;
-  uint8_t* bytes = (uint8_t*)AllocateZeroed(size);
-  if (!bytes) return false;
-  int produced = InflateBuffer(blob + kBlobHeaderSize, blob_size - kBlobHeaderSize, bytes, size,
-                               nullptr, 0, 0);
-  if (produced != (int)size) {
-    FreeMemory(bytes);
-    return false;
-  }
-  catalogue->bytes = bytes;
-  catalogue->size = size;
+  if (!blob || !blob_size || blob_size > kMaxCatalogueSize) return false;
+  catalogue->bytes = blob;
+  catalogue->size = blob_size;
   return true;
 }
 
 void CloseDialogCatalogue(DialogCatalogue* catalogue) {
-  FreeMemory(catalogue->bytes);
   catalogue->bytes = nullptr;
   catalogue->size = 0;
 }

@@ -5,12 +5,12 @@
 #include <stdint.h>
 
 struct DialogCatalogue {
-  uint8_t* bytes;  // the inflated catalogue, on the private heap; null when none is open
+  const uint8_t* bytes;  // the catalogue, used in place; null when none is open
   uint32_t size;
 };
 
-// Inflates a packed blob. False, with the catalogue left empty, when the blob is short, damaged or
-// does not inflate to the size it states.
+// Opens the catalogue that the blob is. False, with the catalogue left empty, when there is none or it
+// is larger than any the program carries; damaged records are refused template by template.
 bool OpenDialogCatalogue(const uint8_t* blob, uint32_t blob_size, DialogCatalogue* catalogue);
 
 void CloseDialogCatalogue(DialogCatalogue* catalogue);

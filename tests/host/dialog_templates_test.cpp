@@ -138,19 +138,13 @@ tlv::Bytes Catalogue(const std::vector<DialogDescription>& dialogs) {
   return catalogue;
 }
 
-tlv::Bytes Blob(const tlv::Bytes& catalogue) {
-  tlv::Bytes blob;
-  std::string error;
-  EXPECT_TRUE(tlv::CompressDialogCatalogue(catalogue, blob, error)) << error;
-  return blob;
-}
-
-// Owns an opened catalogue.
+// Owns an opened catalogue and the bytes it is used from.
 struct OpenCatalogue {
-  explicit OpenCatalogue(const tlv::Bytes& blob) {
-    opened = OpenDialogCatalogue(blob.data(), (uint32_t)blob.size(), &catalogue);
+  explicit OpenCatalogue(const tlv::Bytes& blob) : bytes(blob) {
+    opened = OpenDialogCatalogue(bytes.data(), (uint32_t)bytes.size(), &catalogue);
   }
   ~OpenCatalogue() { CloseDialogCatalogue(&catalogue); }
+  tlv::Bytes bytes;
   DialogCatalogue catalogue;
   bool opened;
 };
@@ -210,7 +204,7 @@ const uint32_t kWsDisabled = 0x08000000;
 
 // Every template of the program, built from the blob the build makes, reads back as its description.
 TEST(DialogTemplates, EveryDescribedTemplateReadsBackAsDescribed) {
-  OpenCatalogue packed(Blob(Catalogue(DialogDescriptions())));
+  OpenCatalogue packed(Catalogue(DialogDescriptions()));
   ASSERT_TRUE(packed.opened);
   for (const DialogDescription& dialog : DialogDescriptions()) {
     SCOPED_TRACE("template " + std::to_string(dialog.id));
@@ -296,48 +290,32 @@ TEST(DialogTemplates, BuildsTheDocumentedLayout) {
   EXPECT_EQ(built.bytes, expected);
 }
 
-// The blob's own frame: too short, a size field out of range or not matching the stream, a stream
-// that is cut or not zlib at all. None of them opens, and a catalogue that did not open builds nothing.
-TEST(DialogCatalogue, RefusesShortAndDamagedBlobs) {
-  const tlv::Bytes good = Blob(Catalogue(DialogDescriptions()));
-  const uint32_t size = good[0] | good[1] << 8 | good[2] << 16;
-  auto with_size = [&](uint32_t value) {
-    tlv::Bytes blob = good;
-    tlv::PatchU32(blob, 0, value);
-    return blob;
-  };
-  tlv::Bytes cut = good;
-  cut.resize(good.size() / 2);
-  tlv::Bytes garbage = with_size(size);
-  for (size_t i = 4; i < garbage.size(); ++i) garbage[i] = (uint8_t)(i * 37);
+// No catalogue, or one larger than any the program carries, does not open, and a catalogue that did
+// not open builds nothing.
+TEST(DialogCatalogue, RefusesNoCatalogueAndAnOversizedOne) {
+  const tlv::Bytes good = Catalogue(DialogDescriptions());
   struct Case {
     const char* name;
-    tlv::Bytes blob;
+    const uint8_t* bytes;
+    uint32_t size;
   } cases[] = {
-      {"empty", {}},
-      {"three bytes", {1, 0, 0}},
-      {"size only", tlv::Bytes(good.begin(), good.begin() + 4)},
-      {"size zero", with_size(0)},
-      {"size beyond the limit", with_size(kMaxCatalogueSize + 1)},
-      {"size one more than the stream gives", with_size(size + 1)},
-      {"stream cut in half", cut},
-      {"not a zlib stream", garbage},
+      {"null", nullptr, 100},
+      {"empty", good.data(), 0},
+      {"beyond the limit", good.data(), kMaxCatalogueSize + 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DialogCatalogue catalogue = {(uint8_t*)1, 99};
-    EXPECT_FALSE(OpenDialogCatalogue(c.blob.data(), (uint32_t)c.blob.size(), &catalogue));
+    EXPECT_FALSE(OpenDialogCatalogue(c.bytes, c.size, &catalogue));
     EXPECT_EQ(catalogue.bytes, nullptr);
     EXPECT_EQ(catalogue.size, 0u);
     EXPECT_EQ(BuildDialogTemplate(&catalogue, kWizardFrame, nullptr), nullptr);
     CloseDialogCatalogue(&catalogue);
   }
-  DialogCatalogue catalogue;
-  EXPECT_FALSE(OpenDialogCatalogue(nullptr, 100, &catalogue));
 }
 
-// A catalogue that inflates whole but whose records are wrong: the damaged template is refused, the
-// ones before it still build.
+// A catalogue whose records are wrong: the damaged template is refused, the ones before it still
+// build.
 TEST(DialogTemplates, RefusesDamagedRecords) {
   DialogDescription first = {1, kModalDialog, 10, 10, "A", {{kStaticLeft, 5, 0, 0, 1, 1, "x"}}};
   DialogDescription second = {2, kPageDialog, 20, 20, "B", {
