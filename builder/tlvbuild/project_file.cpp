@@ -302,7 +302,8 @@ void ReadRequirements(TableReader& top, ReadContext& context) {
   // Elevated, a per-user installation would land in the administrator's profile and hive, which is
   // another user's when Windows asks for an administrator's password.
   if (result.requireAdministrator && context.project.scope == InstallScope::PerUser) {
-    requirements.Error("administrator", "a per-user setup program (install_scope = \"per-user\") runs without administrator rights",
+    requirements.Error("administrator",
+                       "a per-user setup program (install_scope = \"per-user\") runs without administrator rights",
                        "Remove administrator = true, or use install_scope = \"per-machine\", which needs them anyway.");
   }
   context.project.requirements = result;

@@ -96,7 +96,8 @@ std::optional<std::string> ShortcutFileOfLocation(TableReader& shortcut, ReadCon
                                                "<CommonDesktop>", "<QuickLaunch>", "<CommonStartMenu>"};
   const InstallScope scope = context.project.scope;
   if (scope == InstallScope::PerUser && *location == 2) {
-    shortcut.Error("location", "a per-user setup program (install_scope = \"per-user\") cannot put a shortcut on the common desktop",
+    shortcut.Error("location",
+                   "a per-user setup program (install_scope = \"per-user\") cannot put a shortcut on the common desktop",
                    "Use location = \"desktop\": the user's own desktop.");
     return std::nullopt;
   }
@@ -359,10 +360,11 @@ void ReadAssociation(const toml::table& table, ReadContext& context) {
   auto iconIndex = association.Integer("icon_index", -65535, 65535).value_or(0);
   association.ReportUnknownKeys();
   if (context.project.scope == InstallScope::PerUser) {
-    association.Error("extension", "a per-user setup program (install_scope = \"per-user\") cannot register file types: "
-                                   "they go to HKEY_CLASSES_ROOT, which needs administrator rights",
-                      "Write the user's own file type under [[registry]] with root = \"HKCU\" and key = 'Software\\Classes\\.ext', "
-                      "or use install_scope = \"per-machine\".");
+    association.Error("extension",
+                      "a per-user setup program (install_scope = \"per-user\") cannot register file types: "
+                      "they go to HKEY_CLASSES_ROOT, which needs administrator rights",
+                      "Write the user's own file type under [[registry]] with root = \"HKCU\" and "
+                      "key = 'Software\\Classes\\.ext', or use install_scope = \"per-machine\".");
     return;
   }
   if (!extension || !progId) return;

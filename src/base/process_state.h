@@ -31,7 +31,7 @@ struct ProcessState {
   char* run_log_path;  // "/LOG=", as typed
   void* run_log;       // that file, open for appending once the command line is read; null without one
   int usage_switch;  // "/?"
-  int bad_switch;    // a switch it does not know, or a /D= folder that is not a full path
+  int bad_switch;    // a switch it does not know, a /D= folder that is not a full path, a /LOG= file it cannot write
   int uninstall_mode;  // the run found an install log beside it (or named on its command line)
   uint32_t exit_code;  // a SetupExitCode (base/exit_codes.h); zero-filled: success
 };
