@@ -153,6 +153,7 @@ std::string FormatInspectText(const DecodedProgram& program, const std::string& 
   out += "  checksum            " + Hex8(program.storedChecksum) +
          (program.checksumMatches ? " (matches)" : " (DOES NOT MATCH: " + Hex8(program.computedChecksum) + ")") + "\n";
   out += "  signature           " + SignatureText(program) + "\n";
+  if (!program.executionLevel.empty()) out += "  execution level     " + program.executionLevel + "\n";
   out += "  stub                " + std::to_string(program.packageOffset) + " bytes (package offset)\n";
   out += "  settings read size  " + std::to_string(program.settingsReadSize) + " bytes\n";
   if (program.hasPackageHeader) {
@@ -194,6 +195,7 @@ std::string FormatInspectJson(const DecodedProgram& program, const std::string& 
   json.Number("size", program.signatureSize);
   json.String("signer", program.signer);
   json.EndObject();
+  json.String("execution_level", program.executionLevel);
   json.Number("package_offset", program.packageOffset);
   json.Number("settings_read_size", program.settingsReadSize);
   json.Number("settings_offset", program.settingsOffset);

@@ -96,6 +96,20 @@ std::optional<tlv::Bytes> LoadStub(const Project& project, const BuildOptions& o
   return stub;
 }
 
+// Windows since Vista reads from the manifest whether to ask for an administrator before the program
+// starts: always for a per-machine product, never for a per-user one (elevated, it would install into
+// the administrator's profile). Without install_scope the stub's own level stays.
+std::optional<tlv::Bytes> StubForScope(const Project& project, tlv::Bytes stub, Diagnostics& diagnostics) {
+  if (project.scope == InstallScope::Unset) return stub;
+  BrandedStub levelled =
+      SetExecutionLevel(stub, project.scope == InstallScope::PerMachine ? "requireAdministrator" : "asInvoker");
+  if (!levelled.error.empty()) {
+    diagnostics.Add(project.scopeWhere, levelled.error, "Build with the stub that comes with tlvbuild.");
+    return std::nullopt;
+  }
+  return std::move(levelled.stub);
+}
+
 // The stub with the project's icon and version record. The stub carries no version record of its own
 // (its bytes go to its code), so a project without [branding] gets one with the product's name.
 std::optional<tlv::Bytes> BrandedStubFor(const Project& project, tlv::Bytes stub, Diagnostics& diagnostics) {
@@ -111,12 +125,12 @@ std::optional<tlv::Bytes> BrandedStubFor(const Project& project, tlv::Bytes stub
   BrandedStub branded = BrandStub(stub, branding);
   // Without [branding] the project asked for nothing: a stub that cannot take the record is the
   // writer's to refuse, with its own message.
-  if (!project.branding && !branded.error.empty()) return stub;
+  if (!project.branding && !branded.error.empty()) return StubForScope(project, std::move(stub), diagnostics);
   if (!branded.error.empty()) {
     diagnostics.Add(spec.where, branded.error, "Change the icon in [branding], or leave it out to keep the stub's own.");
     return std::nullopt;
   }
-  return std::move(branded.stub);
+  return StubForScope(project, std::move(branded.stub), diagnostics);
 }
 
 std::vector<FileJob> MakeJobs(const std::vector<CollectedGroup>& groups) {

@@ -8,6 +8,7 @@
 #include "base/package_rules.h"
 #include "languages.h"
 #include "package_writer.h"
+#include "stub_branding.h"
 #include "record_decode.h"
 #include "settings_stream.h"
 #include "vocabulary.h"
@@ -325,6 +326,7 @@ DecodedProgram DecodeSetupProgram(const tlv::Bytes& bytes) {
   DecodedProgram program;
   program.fileSize = bytes.size();
   if (!ReadHeaders(bytes, program)) return program;
+  program.executionLevel = ReadExecutionLevel(tlv::Bytes(bytes.begin(), bytes.begin() + program.packageOffset));
   const tlv::Bytes stream = InflateSettings(bytes, program);
   WalkRecords(stream, program);
   WalkFileTable(bytes, program);

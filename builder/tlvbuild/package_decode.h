@@ -74,6 +74,7 @@ struct DecodedProgram {
   std::uint32_t signatureOffset = 0;  // the Authenticode certificate table; size 0: not signed
   std::uint32_t signatureSize = 0;
   std::string signer;                 // filled in by the caller that can ask osslsigncode; may stay empty
+  std::string executionLevel;         // what the stub's manifest asks Windows for; empty: nothing readable
   bool hasPackageHeader = false;
   std::uint32_t headerSize = 0;
   std::uint32_t settingsOffset = 0;    // S, relative to P

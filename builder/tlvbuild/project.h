@@ -95,12 +95,19 @@ struct UninstallEntrySpec {
   std::string icon;       // package path; default: the uninstaller, which carries the branded icon
 };
 
+// install_scope: who the product is installed for. Unset keeps what setup programs did before the key
+// existed (an entry in HKLM, shortcuts where each location always put them, administrator rights only
+// when [requirements] asks, and a manifest that elevates an administrator where Windows can).
+enum class InstallScope { Unset, PerMachine, PerUser };
+
 struct Project {
   std::string file;    // the project file as named on the command line
   std::string folder;  // its folder: relative paths start here
   int codePage = 1252;
 
   tlv::ProductRecord product;  // names, fonts, colours and flags, in the code page
+  InstallScope scope = InstallScope::Unset;
+  SourcePosition scopeWhere;
   std::vector<std::pair<std::string, std::string>> variables;  // "%Name%", value
   tlv::PageSwitches pages{};
   std::optional<PageTextFile> licence;

@@ -80,6 +80,56 @@ std::string CheckVariablesAndMacros(const std::string& text,
   return "";
 }
 
+namespace {
+
+// Follows the project's variables until none is left (or a loop of them stops it).
+std::string ExpandProjectVariables(std::string text,
+                                   const std::vector<std::pair<std::string, std::string>>& variables) {
+  for (int pass = 0; pass < 16 && text.find('%') != std::string::npos; ++pass) {
+    bool changed = false;
+    for (const auto& [name, value] : variables) {
+      const std::string lowerText = ToLowerAscii(text), lowerName = ToLowerAscii(name);
+      const std::size_t at = lowerText.find(lowerName);
+      if (at == std::string::npos) continue;
+      text.replace(at, name.size(), value);
+      changed = true;
+      break;
+    }
+    if (!changed) break;
+  }
+  return text;
+}
+
+}  // namespace
+
+ScopeProblem CheckPerUserTarget(const std::string& path,
+                                const std::vector<std::pair<std::string, std::string>>& variables) {
+  // The machine's folders, each with the user's own counterpart where there is one.
+  static const std::pair<const char*, const char*> kMachineFolders[] = {
+      {"<CommonAppData>", "<AppData>"},     {"<CommonDesktop>", "<Desktop>"},
+      {"<CommonFavorites>", "<Favorites>"}, {"<CommonPrograms>", "<Programs>"},
+      {"<CommonStartMenu>", "<StartMenu>"}, {"<CommonStartup>", "<StartUp>"},
+      {"<CommonTemplates>", "<Template>"},  {"<CommonDocuments>", "<Documents>"},
+      {"<CommonPictures>", "<Pictures>"},   {"<CommonMusic>", "<Music>"},
+      {"<CommonVideo>", "<Video>"},         {"<ProgramFiles>", "<AppData>"},
+      {"<CommonFiles>", "<AppData>"},       {"<AllUsers>", "<UserProfile>"},
+      {"<Windows>", ""},                    {"<System>", ""},
+      {"<Fonts>", ""},                      {"<IE>", ""},
+      {"<MSAccess>", ""}};
+  const std::string lower = ToLowerAscii(ExpandProjectVariables(path, variables));
+  for (const auto& [machine, own] : kMachineFolders) {
+    if (lower.find(ToLowerAscii(machine)) == std::string::npos) continue;
+    ScopeProblem found;
+    found.problem = "writes into " + std::string(machine) +
+                    ", a folder of the whole machine, which a per-user setup program (install_scope = \"per-user\") "
+                    "cannot: it runs without administrator rights";
+    found.fix = *own ? "Use the user's own " + std::string(own) + " instead, or install_scope = \"per-machine\"."
+                     : std::string("Leave it out, or use install_scope = \"per-machine\".");
+    return found;
+  }
+  return {};
+}
+
 std::string CheckWindowsFileName(const std::string& name) {
   if (name.empty()) return "is empty";
   for (unsigned char c : name) {

@@ -299,8 +299,22 @@ void ReadRequirements(TableReader& top, ReadContext& context) {
   result.minBrowser = ReadKeyword(requirements, browser).value_or("");
   result.minDatabaseEngine = ReadKeyword(requirements, database).value_or("");
   result.requireAdministrator = requirements.Bool("administrator").value_or(false);
+  // Elevated, a per-user installation would land in the administrator's profile and hive, which is
+  // another user's when Windows asks for an administrator's password.
+  if (result.requireAdministrator && context.project.scope == InstallScope::PerUser) {
+    requirements.Error("administrator",
+                       "a per-user setup program (install_scope = \"per-user\") runs without administrator rights",
+                       "Remove administrator = true, or use install_scope = \"per-machine\", which needs them anyway.");
+  }
   context.project.requirements = result;
   requirements.ReportUnknownKeys();
+}
+
+// A per-machine product needs an administrator wherever Windows tells them apart.
+void RequireAdministratorForMachineScope(Project& project) {
+  if (project.scope != InstallScope::PerMachine) return;
+  if (!project.requirements) project.requirements = tlv::Requirements{};
+  project.requirements->requireAdministrator = true;
 }
 
 // ----------------------------------------------------------------- [look]
@@ -564,6 +578,17 @@ void ReadNames(TableReader& top, ReadContext& context) {
   }
 }
 
+void ReadInstallScope(TableReader& top, ReadContext& context) {
+  const Vocabulary scopes = {{"per-machine", static_cast<std::int64_t>(InstallScope::PerMachine)},
+                             {"per-user", static_cast<std::int64_t>(InstallScope::PerUser)}};
+  std::optional<std::int64_t> scope = top.Choice("install_scope", scopes);
+  if (!scope) return;
+  Project& project = context.project;
+  project.scope = static_cast<InstallScope>(*scope);
+  project.scopeWhere = top.WhereKey("install_scope");
+  if (project.scope == InstallScope::PerUser) project.product.installFlags |= tlv::kInstallPerUser;
+}
+
 void ReadInstallSettings(TableReader& top, ReadContext& context) {
   Project& project = context.project;
   const int codePage = project.codePage;
@@ -581,6 +606,8 @@ void ReadInstallSettings(TableReader& top, ReadContext& context) {
     } else if (!problem.empty()) {
       top.Error("install_path", "the install path " + problem,
                 "Write for example '<ProgramFiles>\\Demo Writer': folder macros are allowed here, variables are not.");
+    } else {
+      CheckPerUserPath(top, "install_path", installPath, project);
     }
   }
   std::string group = project.product.fullName;
@@ -658,6 +685,12 @@ std::optional<std::string> ReadPackagePath(TableReader& table, std::string_view 
     return std::nullopt;
   }
   return path;
+}
+
+void CheckPerUserPath(TableReader& table, std::string_view key, const std::string& path, const Project& project) {
+  if (project.scope != InstallScope::PerUser) return;
+  const ScopeProblem found = CheckPerUserTarget(path, project.variables);
+  if (!found.problem.empty()) table.Error(key, Quote(key) + " " + found.problem, found.fix);
 }
 
 // -------------------------------------------------------------- [branding]
@@ -765,6 +798,7 @@ void ReadSigning(TableReader& top, ReadContext& context) {
 
 void ReadProduct(TableReader& top, ReadContext& context) {
   ReadNames(top, context);
+  ReadInstallScope(top, context);
   ReadInstallSettings(top, context);
   ReadPreviousInstall(top, context);
   ReadProductFlags(top, context);
@@ -797,6 +831,7 @@ std::optional<Project> ReadProjectText(const std::string& text, const std::strin
   ReadProduct(top, context);
   ReadVariables(top, context);
   ReadRequirements(top, context);
+  RequireAdministratorForMachineScope(project);
   ReadLook(top, context);
   ReadBackground(top, context);
   ReadComponents(top, context);

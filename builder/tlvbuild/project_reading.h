@@ -36,4 +36,8 @@ std::string JoinColumns(std::vector<std::string> columns);
 std::optional<std::string> ReadPackagePath(TableReader& table, std::string_view key,
                                            ReadContext& context);
 
+// In a per-user project, `path` (a place the setup program writes) must be the user's own; otherwise
+// an error at `key`.
+void CheckPerUserPath(TableReader& table, std::string_view key, const std::string& path, const Project& project);
+
 }  // namespace tlvbuild

@@ -16,6 +16,8 @@ std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\"
 
 std::string Number(std::int64_t value) { return std::to_string(value); }
 
+constexpr std::int64_t kCurrentUserRoot = 1;  // "HKCU" in RegistryRootNames
+
 // ---------------------------------------------------------------- [[files]]
 
 std::optional<std::uint32_t> ReadAttributes(TableReader& files) {
@@ -55,6 +57,8 @@ void ReadFileGroup(const toml::table& table, ReadContext& context) {
   if (!problem.empty()) {
     files.Error("destination", "the destination " + problem,
                 "Define the variable under [variables], or fix the spelling of the variable or macro.");
+  } else {
+    CheckPerUserPath(files, "destination", group.destination, context.project);
   }
   if (auto rule = files.Choice("overwrite", OverwriteRuleNames())) {
     group.overwrite = static_cast<tlv::OverwriteRule>(*rule);
@@ -85,9 +89,20 @@ std::optional<std::string> ShortcutFileOfLocation(TableReader& shortcut, ReadCon
                    "Use a plain name; for a subfolder write the whole path with file = '...'.");
     return std::nullopt;
   }
+  // A per-machine product's shortcuts are every user's; Quick Launch is each user's own only.
   static const char* const folders[] = {"<Programs>\\%ShortcutsGroup%", "<Desktop>", "<CommonDesktop>",
                                         "<QuickLaunch>", "<StartMenu>"};
-  return std::string(folders[*location]) + "\\" + *name + ".lnk";
+  static const char* const machineFolders[] = {"<CommonPrograms>\\%ShortcutsGroup%", "<CommonDesktop>",
+                                               "<CommonDesktop>", "<QuickLaunch>", "<CommonStartMenu>"};
+  const InstallScope scope = context.project.scope;
+  if (scope == InstallScope::PerUser && *location == 2) {
+    shortcut.Error("location",
+                   "a per-user setup program (install_scope = \"per-user\") cannot put a shortcut on the common desktop",
+                   "Use location = \"desktop\": the user's own desktop.");
+    return std::nullopt;
+  }
+  const char* folder = scope == InstallScope::PerMachine ? machineFolders[*location] : folders[*location];
+  return std::string(folder) + "\\" + *name + ".lnk";
 }
 
 // HOTKEYF_* modifiers in the high byte, the virtual key in the low byte.
@@ -146,6 +161,7 @@ void ReadShortcut(const toml::table& table, ReadContext& context) {
     shortcut.Node("name");
   } else if (shortcut.Has("file")) {
     file = ReadPackagePath(shortcut, "file", context);
+    if (file) CheckPerUserPath(shortcut, "file", *file, context.project);
   } else {
     file = ShortcutFileOfLocation(shortcut, context);
   }
@@ -216,6 +232,12 @@ void ReadRegistryValue(const toml::table& table, ReadContext& context) {
   if (!value.Has("type")) type = 1;
   std::optional<std::string> data = type ? ReadRegistryData(value, *type, context) : std::nullopt;
   value.ReportUnknownKeys();
+  if (root && *root != kCurrentUserRoot && context.project.scope == InstallScope::PerUser) {
+    value.Error("root", "a per-user setup program (install_scope = \"per-user\") writes only to HKCU; " +
+                            std::string(FindName(RegistryRootNames(), *root)) + " needs administrator rights",
+                "Use root = \"HKCU\" (file types: key = 'Software\\Classes\\...'), or install_scope = \"per-machine\".");
+    return;
+  }
   if (!root || !key || !type || !data) return;
   context.project.registryValues.push_back(JoinColumns({Number(*root), *key, name, Number(*type), *data}));
 }
@@ -227,6 +249,7 @@ void ReadIniEntry(const toml::table& table, ReadContext& context) {
   ini.Require("file", "Name the INI file, e.g. file = '<Windows>\\demo.ini'.");
   ini.Require("section", "Name the section, e.g. section = \"Settings\".");
   auto file = ReadPackagePath(ini, "file", context);
+  if (file) CheckPerUserPath(ini, "file", *file, context.project);
   auto section = ini.ColumnAnsi("section", context.project.codePage);
   auto key = ini.ColumnAnsi("key", context.project.codePage).value_or("");
   auto value = ini.ColumnAnsi("value", context.project.codePage).value_or("");
@@ -336,6 +359,14 @@ void ReadAssociation(const toml::table& table, ReadContext& context) {
   auto icon = ReadPackagePath(association, "icon", context).value_or("");
   auto iconIndex = association.Integer("icon_index", -65535, 65535).value_or(0);
   association.ReportUnknownKeys();
+  if (context.project.scope == InstallScope::PerUser) {
+    association.Error("extension",
+                      "a per-user setup program (install_scope = \"per-user\") cannot register file types: "
+                      "they go to HKEY_CLASSES_ROOT, which needs administrator rights",
+                      "Write the user's own file type under [[registry]] with root = \"HKCU\" and "
+                      "key = 'Software\\Classes\\.ext', or use install_scope = \"per-machine\".");
+    return;
+  }
   if (!extension || !progId) return;
   context.project.associations.push_back(JoinColumns(
       {*extension, *progId, contentType, description, infoTip, command, icon, Number(iconIndex)}));

@@ -139,7 +139,8 @@ void DecodeProduct(PayloadReader& in, RecordBuilder& out) {
                                        {kUserChoosesDesktopFlag, "choose_desktop"},
                                        {kUserChoosesQuickLaunchFlag, "choose_quick_launch"},
                                        {kRestartAfterInstallFlag, "restart"},
-                                       {kCreateUninstallerFlag, "uninstaller"}}));
+                                       {kCreateUninstallerFlag, "uninstaller"},
+                                       {kPerUserInstallFlag, "per_user"}}));
   out.List("extra_flags", FlagNames(in.Unsigned(1, "extra flags"),
                                     {{kHideWebLinkFlag, "hide_web_link"}, {kVerifyChecksumFlag, "verify_checksum"}}));
 }

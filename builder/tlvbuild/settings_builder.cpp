@@ -34,6 +34,7 @@ void AddBackground(const Project& project, const SettingsFiles& files, tlv::Sett
 
 const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const char kMachineRoot[] = "2";
+const char kUserRoot[] = "1";
 const char kStringType[] = "1";
 const char kNumberType[] = "4";
 
@@ -55,20 +56,25 @@ void AddLists(const Project& project, std::uint64_t installedBytes, tlv::Setting
 std::vector<std::string> UninstallEntryRecords(const Project& project, std::uint64_t installedBytes) {
   if ((project.product.installFlags & tlv::kInstallCreateUninstaller) == 0) return {};
   const std::string key = kUninstallKey + project.product.shortName;
+  // The hive the setup program registers the uninstaller in.
+  const char* root = project.scope == InstallScope::PerUser ? kUserRoot : kMachineRoot;
   const UninstallEntrySpec& entry = project.uninstallEntry;
   // Windows shows the size in KB; a DWORD of them holds 4 TB.
   const std::uint64_t kilobytes = std::min<std::uint64_t>((installedBytes + 1023) / 1024, 0xFFFFFFFFu);
   const std::vector<std::pair<const char*, std::string>> strings = {
       {"DisplayVersion", entry.version}, {"Publisher", entry.publisher}, {"DisplayIcon", entry.icon},
-      {"InstallLocation", "%InstallPath%"}, {"URLInfoAbout", entry.url}};
+      {"InstallLocation", "%InstallPath%"}, {"URLInfoAbout", entry.url},
+      // What deployment tools run to remove the product without a window: the quoted uninstaller, as
+      // in UninstallString, and the silent switch.
+      {"QuietUninstallString", "\"%InstallPath%\\%UninstallerFileName%\" /S"}};
   std::vector<std::string> records;
   for (const auto& [name, value] : strings) {
-    if (!value.empty()) records.push_back(JoinColumns({kMachineRoot, key, name, kStringType, value}));
+    if (!value.empty()) records.push_back(JoinColumns({root, key, name, kStringType, value}));
   }
-  records.push_back(JoinColumns({kMachineRoot, key, "EstimatedSize", kNumberType, std::to_string(kilobytes)}));
+  records.push_back(JoinColumns({root, key, "EstimatedSize", kNumberType, std::to_string(kilobytes)}));
   // The setup program has no modify or repair mode: Windows then offers only Uninstall.
-  records.push_back(JoinColumns({kMachineRoot, key, "NoModify", kNumberType, "1"}));
-  records.push_back(JoinColumns({kMachineRoot, key, "NoRepair", kNumberType, "1"}));
+  records.push_back(JoinColumns({root, key, "NoModify", kNumberType, "1"}));
+  records.push_back(JoinColumns({root, key, "NoRepair", kNumberType, "1"}));
   return records;
 }
 

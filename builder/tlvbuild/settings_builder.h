@@ -21,9 +21,9 @@ struct SettingsFiles {
 };
 
 // The Add/Remove Programs values beyond DisplayName and UninstallString, as [[registry]] columns
-// under the key the setup program registers the uninstaller in (its registry phase comes first, and
-// the whole key is removed on uninstall). None without an uninstaller. installedBytes is the size of
-// every packaged file and the uninstaller.
+// under the key the setup program registers the uninstaller in, in HKCU for a per-user product and
+// HKLM otherwise (its registry phase comes first, and the whole key is removed on uninstall). None
+// without an uninstaller. installedBytes is the size of every packaged file and the uninstaller.
 std::vector<std::string> UninstallEntryRecords(const Project& project, std::uint64_t installedBytes);
 
 tlv::SettingsStream BuildSettingsStream(const Project& project, const std::vector<LocalizedText>& texts,

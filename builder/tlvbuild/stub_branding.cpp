@@ -14,6 +14,8 @@ namespace {
 constexpr std::uint32_t kIconType = 3;         // RT_ICON
 constexpr std::uint32_t kIconGroupType = 14;   // RT_GROUP_ICON
 constexpr std::uint32_t kVersionType = 16;     // RT_VERSION
+constexpr std::uint32_t kManifestType = 24;    // RT_MANIFEST
+constexpr std::uint32_t kManifestId = 1;       // the manifest of a program
 constexpr std::uint32_t kIconGroupId = 100;    // the stub's icon group: the one Explorer shows
 constexpr std::uint32_t kLanguage = 1033;
 constexpr std::uint32_t kSubdirectoryBit = 0x80000000;
@@ -349,6 +351,49 @@ BrandedStub BrandStub(const tlv::Bytes& stub, const Branding& branding) {
   }
   resources[kIconGroupType][kIconGroupId] = group;
   return Finish(stub, layout, resources, result);
+}
+
+namespace {
+
+// Where the level's text stands in the manifest: its first character and its length; npos when the
+// manifest names no level.
+std::pair<std::size_t, std::size_t> FindExecutionLevel(const std::string& manifest) {
+  const std::string attribute = "level=\"";
+  const std::size_t element = manifest.find("<requestedExecutionLevel ");
+  const std::size_t value = element == std::string::npos ? element : manifest.find(attribute, element);
+  const std::size_t end = value == std::string::npos ? value : manifest.find('"', value + attribute.size());
+  if (end == std::string::npos) return {std::string::npos, 0};
+  return {value + attribute.size(), end - value - attribute.size()};
+}
+
+}  // namespace
+
+BrandedStub SetExecutionLevel(const tlv::Bytes& stub, const std::string& level) {
+  BrandedStub result;
+  StubLayout layout;
+  result.error = FindResourceSection(stub, layout);
+  if (!result.error.empty()) return result;
+  ResourceMap resources = ReadResources(stub, layout);
+  tlv::Bytes& manifest = resources[kManifestType][kManifestId];
+  std::string text(manifest.begin(), manifest.end());
+  const auto [at, length] = FindExecutionLevel(text);
+  if (at == std::string::npos) {
+    result.error = "the stub's manifest names no execution level";
+    return result;
+  }
+  text.replace(at, length, level);
+  manifest.assign(text.begin(), text.end());
+  return Finish(stub, layout, resources, result);
+}
+
+std::string ReadExecutionLevel(const tlv::Bytes& stub) {
+  StubLayout layout;
+  if (!FindResourceSection(stub, layout).empty()) return "";
+  ResourceMap resources = ReadResources(stub, layout);
+  const tlv::Bytes& manifest = resources[kManifestType][kManifestId];
+  const std::string text(manifest.begin(), manifest.end());
+  const auto [at, length] = FindExecutionLevel(text);
+  return at == std::string::npos ? "" : text.substr(at, length);
 }
 
 }  // namespace tlvbuild

@@ -31,4 +31,12 @@ struct BrandedStub {
 // bytes or more (the package offset is 16 bits), saying why.
 BrandedStub BrandStub(const tlv::Bytes& stub, const Branding& branding);
 
+// The stub with its manifest asking Windows (Vista and later) for `level`: "asInvoker",
+// "highestAvailable" or "requireAdministrator". Refuses a stub whose manifest names no level.
+BrandedStub SetExecutionLevel(const tlv::Bytes& stub, const std::string& level);
+
+// The execution level the stub's manifest asks for; empty when it names none (or the stub has no
+// manifest that can be read).
+std::string ReadExecutionLevel(const tlv::Bytes& stub);
+
 }  // namespace tlvbuild

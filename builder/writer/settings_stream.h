@@ -67,6 +67,7 @@ constexpr std::uint8_t kInstallUserChoosesDesktop = kUserChoosesDesktopFlag;
 constexpr std::uint8_t kInstallUserChoosesQuickLaunch = kUserChoosesQuickLaunchFlag;
 constexpr std::uint8_t kInstallRestartAfterwards = kRestartAfterInstallFlag;
 constexpr std::uint8_t kInstallCreateUninstaller = kCreateUninstallerFlag;
+constexpr std::uint8_t kInstallPerUser = kPerUserInstallFlag;
 
 // ProductRecord::extraFlags bits.
 constexpr std::uint8_t kExtraHideWebLink = kHideWebLinkFlag;

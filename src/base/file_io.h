@@ -11,3 +11,11 @@ bool GetFileSize64(void* file, uint64_t* size);
 
 // Closes the handle unless it is null, and forgets it: safe to call again.
 void CloseIfOpen(void*& handle);
+
+// The run's account for support ("/LOG=file"), plain text appended to the file the command line names:
+// the command line, every install-log line, every message with the answer it got, and the exit code.
+// StartRunLog opens the file (made when missing) and writes the command line; false when it cannot.
+// The others do nothing without an open run log.
+bool StartRunLog();
+void AppendToRunLog(const char* text);  // line feeds become CR LF
+void FinishRunLog(uint32_t exit_code);

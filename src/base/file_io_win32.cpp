@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "base/process_state.h"
+#include "base/text.h"
+
 int32_t ReadFileAt(void* file, uint64_t offset, void* buffer, uint32_t size) {
   LONG high = (LONG)(offset >> 32);
   DWORD low = SetFilePointer(file, (LONG)(uint32_t)offset, &high, FILE_BEGIN);
@@ -22,4 +25,39 @@ bool GetFileSize64(void* file, uint64_t* size) {
 void CloseIfOpen(void*& handle) {
   if (handle) CloseHandle(handle);
   handle = nullptr;
+}
+
+static void WriteRunLogBytes(const char* bytes, DWORD size) {
+  DWORD written;
+  WriteFile(g_process.run_log, bytes, size, &written, nullptr);
+}
+
+void AppendToRunLog(const char* text) {
+  if (!g_process.run_log || !text) return;
+  const char* start = text;
+  for (;; ++text) {
+    if (*text != '\n' && *text) continue;
+    WriteRunLogBytes(start, (DWORD)(text - start));
+    if (!*text) return;
+    WriteRunLogBytes("\r\n", 2);
+    start = text + 1;
+  }
+}
+
+bool StartRunLog() {
+  HANDLE file = CreateFileA(g_process.run_log_path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  SetFilePointer(file, 0, nullptr, FILE_END);
+  g_process.run_log = file;
+  AppendToRunLog(GetCommandLineA());
+  AppendToRunLog("\n");
+  return true;
+}
+
+void FinishRunLog(uint32_t exit_code) {
+  char line[24] = "Exit code ";
+  WriteDecimal(exit_code, line + 10)[0] = '\n';
+  AppendToRunLog(line);
+  CloseIfOpen(g_process.run_log);
 }

@@ -96,6 +96,7 @@ enum InstallFlag : uint8_t {
   kUserChoosesQuickLaunchFlag = 0x08,
   kRestartAfterInstallFlag = 0x10,
   kCreateUninstallerFlag = 0x20,
+  kPerUserInstallFlag = 0x40,  // the Add/Remove Programs entry goes to HKCU: the product is the user's own
 };
 
 // Bits of the product record's extra flags.

@@ -24,12 +24,14 @@ struct ProcessState {
   int silent;
   // The switches a deployment tool passes (ParseCommandLine): "/S", "/SILENT", "/VERYSILENT" ask for a run
   // without the wizard; "/S" and "/VERYSILENT" also for no question at all (every box takes the answer
-  // that loses nothing); "/D=" gives the install folder, as typed.
+  // that loses nothing); "/D=" gives the install folder, as typed; "/LOG=" a file for the run's account.
   int silent_switch;
   int unattended;
   char* install_path_switch;
+  char* run_log_path;  // "/LOG=", as typed
+  void* run_log;       // that file, open for appending once the command line is read; null without one
   int usage_switch;  // "/?"
-  int bad_switch;    // a switch it does not know, or a /D= folder that is not a full path
+  int bad_switch;    // a switch it does not know, a /D= folder that is not a full path, a /LOG= file it cannot write
   uint32_t exit_code;  // a SetupExitCode (base/exit_codes.h); zero-filled: success
 };
 

@@ -96,15 +96,17 @@ static void LogExpandedLines(char kind, const StringList& list) {
 
 // The Add/Remove Programs entry. Its errors are not reported: the product works without it. The
 // command is quoted: unquoted, a path with blanks would let a planted "C:\Program.exe" run instead.
+// A product installed for one user is listed in that user's hive, which needs no administrator.
 static void RegisterUninstaller(const char* uninstaller) {
   char* key = ConcatenateTexts(kUninstallKeyBase, g_package.short_product_name);
   char* command = ConcatenateTexts("\"", uninstaller, "\"");
   const char* name = g_package.full_product_name ? g_package.full_product_name : "";
+  uint32_t root = (g_package.install_flags & kPerUserInstallFlag) ? kCurrentUser : kLocalMachine;
   if (key && command) {
-    WriteRegistryValue(kLocalMachine, key, "DisplayName", REG_SZ, name, (uint32_t)TextLength(name) + 1);
-    WriteRegistryValue(kLocalMachine, key, "UninstallString", REG_SZ, command, (uint32_t)TextLength(command) + 1);
+    WriteRegistryValue(root, key, "DisplayName", REG_SZ, name, (uint32_t)TextLength(name) + 1);
+    WriteRegistryValue(root, key, "UninstallString", REG_SZ, command, (uint32_t)TextLength(command) + 1);
   }
-  LogWholeKey(kLocalMachine, key, false);
+  LogWholeKey(root, key, false);
   FreeMemory(command);
   FreeMemory(key);
 }

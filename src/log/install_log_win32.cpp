@@ -3,6 +3,7 @@
 
 #include "log/install_log.h"
 #include "base/chars.h"
+#include "base/file_io.h"
 #include "base/memory.h"
 #include "base/path.h"
 #include "base/process_state.h"
@@ -46,6 +47,7 @@ static bool WriteLogText(HANDLE file, const char* text) {
 void LogLine(void* rollback_log, char kind, const char* text, bool write,
              bool exclude_standard_folder) {
   const char* line = RecordLogLine(kind, text, exclude_standard_folder);
+  AppendToRunLog(line);
   if (line && write) WriteLogText(rollback_log, line);
 }
 
@@ -74,7 +76,10 @@ bool CreateRollbackLog() {
   g_log.rollback_log = file;
   int first = g_log.install_log.Count();
   RecordLogHeader();
-  for (int i = first; i < g_log.install_log.Count(); ++i) WriteLogText(file, g_log.install_log.Get(i));
+  for (int i = first; i < g_log.install_log.Count(); ++i) {
+    WriteLogText(file, g_log.install_log.Get(i));
+    AppendToRunLog(g_log.install_log.Get(i));
+  }
   return file != nullptr;
 }
 

@@ -35,6 +35,16 @@ static void ReadInstallPathSwitch(const char* rest) {
   if (!IsValidFullPath(path)) g_process.bad_switch = 1;
 }
 
+// The file of "/LOG=", in the letter case typed: the upper-case copy's token, its letters taken from the
+// command line as typed at the same place.
+static void ReadRunLogSwitch(const char* arg, const char* typed) {
+  char* path = DuplicateText(arg + 5, 0);
+  if (!path) return;
+  for (int i = 0; path[i]; ++i) path[i] = typed[i + 5];
+  g_process.run_log_path = path;
+  if (!*path) g_process.bad_switch = 1;
+}
+
 // Switches are matched on the upper-case copy; "/D=" ends them.
 static void ReadSwitches(const char* command_line) {
   for (int i = 1; i < g_process.arg_count; ++i) {
@@ -46,6 +56,8 @@ static void ReadSwitches(const char* command_line) {
       g_process.silent_switch = 1;
     } else if (TextEquals(arg, "/?")) {
       g_process.usage_switch = 1;
+    } else if (FindText(arg, "/LOG=", 5, true)) {
+      ReadRunLogSwitch(arg, command_line + (arg - g_process.command_line));
     } else if (arg[1] == 'D' && arg[2] == '=') {
       ReadInstallPathSwitch(command_line + (arg - g_process.command_line) + 3);
       return;

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "base/file_io.h"
 #include "base/process_state.h"
 #include "package/package_state.h"
 #include "startup/packed_constants.h"
@@ -13,5 +14,6 @@ extern "C" void TolvaneMain() {
   SetPackageDefaults();
   RunSetup();
   ReleaseSetupState();
+  FinishRunLog(g_process.exit_code);
   ExitProcess(g_process.exit_code);
 }

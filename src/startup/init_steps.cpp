@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "base/columns.h"
+#include "base/file_io.h"
 #include "base/memory.h"
 #include "base/path.h"
 #include "base/process_state.h"
@@ -125,6 +126,8 @@ bool InitStep(InitStepId step) {
       return OpenOwnFile();
     case kCommandLineStep:
       ParseCommandLine(GetCommandLineA());
+      // A log that cannot be written is a bad command line: the run must not go on without its account.
+      if (g_process.run_log_path && !StartRunLog()) g_process.bad_switch = 1;
       return true;
   }
   return true;

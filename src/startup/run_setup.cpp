@@ -28,6 +28,7 @@
 static void ShowSwitches() {
   const char kSwitches[] =
       "Switches:\n/S or /VERYSILENT\tno window and no question\n/SILENT\tno wizard\n"
+      "/LOG=file\tan account of the run, for support\n"
       "/D=folder\tthe install folder (the last switch; blanks allowed)";
   g_process.exit_code = g_process.bad_switch ? kExitBadCommandLine : kExitSuccess;
   ShowMessage(nullptr, kStartupCaption, kSwitches, nullptr, g_process.bad_switch ? kIconError : kBoxOk);

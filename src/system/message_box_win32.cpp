@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "base/chars.h"
+#include "base/file_io.h"
 #include "base/process_state.h"
 
 static char g_error_text[1024];
@@ -15,16 +17,25 @@ static int UnattendedAnswer(uint32_t style) {
   return IDOK;
 }
 
+// The run log gets each message with the button that answered it, whoever pressed it.
+static void LogMessage(const char* text, int answer) {
+  static const char kAnswers[7][12] = {"\n-> OK\n",    "\n-> Cancel\n", "\n-> Abort\n", "\n-> Retry\n",
+                                       "\n-> Ignore\n", "\n-> Yes\n",    "\n-> No\n"};
+  AppendToRunLog(text);
+  if (answer >= IDOK && answer <= IDNO) AppendToRunLog(kAnswers[answer - IDOK]);
+}
+
 int ShowMessage(void* owner, const char* caption, const char* format, const char* first,
                 const char* second, const char* third, uint32_t style) {
-  if (g_process.unattended) return UnattendedAnswer(style);
   char text[1024];
   const char* shown = format;
   if (first) {
     wsprintfA(text, format, first, second, third);
     shown = text;
   }
-  return MessageBoxA((HWND)owner, shown, caption, style);
+  int answer = g_process.unattended ? UnattendedAnswer(style) : MessageBoxA((HWND)owner, shown, caption, style);
+  LogMessage(shown, answer);
+  return answer;
 }
 
 const char* SystemErrorText(uint32_t code) {

@@ -78,6 +78,7 @@ TEST(BuilderExample, TheFullExampleInstallsEveryItem) {
       "e,2," + entry,
       "c,2," + entry + ",DisplayIcon",
       "c,2," + entry + ",InstallLocation",
+      "c,2," + entry + ",QuietUninstallString",
       "c,2," + entry + ",EstimatedSize",
       "c,2," + entry + ",NoModify",
       "c,2," + entry + ",NoRepair",

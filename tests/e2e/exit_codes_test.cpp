@@ -10,6 +10,7 @@
 
 #include "base/exit_codes.h"
 #include "host_files.h"
+#include "prefix_files.h"
 #include "package_writer.h"
 #include "settings_stream.h"
 #include "setup_fixtures.h"
@@ -112,6 +113,49 @@ TEST(Switches, FullySilentRunsAskNothingAndTakeTheFolderAsTyped) {
     EXPECT_EQ(result.exit_code, c.code) << c.arguments[0];
     EXPECT_FALSE(std::filesystem::exists(session.DriveC() + "/Demo")) << c.arguments[0];
   }
+}
+
+// /LOG= keeps a plain-text account for support, appended run after run with Windows line ends: the
+// command line, what was installed, each message with the answer it got when nobody was asked, and the
+// exit code. A log that cannot be written is a bad command line, and nothing is installed.
+TEST(Switches, TheLogSwitchKeepsAnAccountOfEachRun) {
+  WineSession session("winxp");
+  const std::string log_folder = "C:\\Support Logs";
+  std::filesystem::create_directories(session.DriveC() + "/Support Logs");
+  const std::string log = log_folder + "\\Setup.log";
+  WriteHostFile(session.ToHostPath(kSetup), MakeSetup(kRestartAfterInstallFlag));
+  WatchResult result = session.Run(kSetup, {"/S", "/LOG=" + log});
+  EXPECT_TRUE(result.boxes.empty()) << result;
+  EXPECT_EQ(result.exit_code, kExitRestartNeeded) << result;
+  WriteHostFile(session.ToHostPath("C:\\Downloads\\broken.exe"), FailingSetup());
+  result = session.Run("C:\\Downloads\\broken.exe", {"/LOG=" + log, "/S"});
+  EXPECT_EQ(result.exit_code, kExitInstallFailed) << result;
+
+  const std::string text = ReadText(session.ToHostPath(log));
+  const std::string expected[] = {
+      "setup.exe /S \"/LOG=C:\\Support Logs\\Setup.log\"\r\n",  // the command line as typed
+      "b,C:\\Demo\\readme.txt\r\n",                                // what was installed, as the install log has it
+      "\r\n-> No\r\n",                                              // the restart question, answered No
+      "Exit code 3010\r\n",
+      "broken.exe \"/LOG=C:\\Support Logs\\Setup.log\" /S\r\n",  // the second run, appended
+      "The setup file is damaged",                              // its error
+      "\r\n-> OK\r\n",
+      "Exit code 1603\r\n"};
+  std::size_t at = 0;
+  for (const std::string& part : expected) {
+    const std::size_t found = text.find(part, at);
+    EXPECT_NE(found, std::string::npos) << "missing or out of order: " << part << "\n--- log:\n" << text;
+    if (found != std::string::npos) at = found + part.size();
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "a bare line feed at " << i;
+    }
+  }
+
+  result = session.Run(kSetup, {"/S", "/LOG=C:\\No Such Folder\\Setup.log", "/D=C:\\Elsewhere"});
+  EXPECT_EQ(result.exit_code, kExitBadCommandLine) << result;
+  EXPECT_FALSE(std::filesystem::exists(session.DriveC() + "/Elsewhere"));
 }
 
 }  // namespace

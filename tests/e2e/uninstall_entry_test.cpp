@@ -68,6 +68,7 @@ TEST(UninstallEntry, EveryValueComesBackAndTheWholeKeyIsLoggedForRemoval) {
   } values[] = {
       {"DisplayName", "\"Demo Writer 1.0\""},
       {"UninstallString", "\"\\\"C:\\\\Program Files\\\\Demo Writer\\\\uninstall.exe\\\"\""},
+      {"QuietUninstallString", "\"\\\"C:\\\\Program Files\\\\Demo Writer\\\\uninstall.exe\\\" /S\""},
       {"DisplayVersion", "\"2.5.1\""},
       {"Publisher", "\"Demo Ltd\""},
       {"DisplayIcon", "\"C:\\\\Program Files\\\\Demo Writer\\\\uninstall.exe\""},

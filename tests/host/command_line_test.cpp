@@ -58,7 +58,7 @@ TEST(CommandLine, AFirstArgumentBeginningWithSAsksForSilence) {
 }
 
 // The switches a deployment tool passes: which ask for silence, which for no question at all, the install
-// folder as typed, and what is a bad command line.
+// folder and the log file as typed, and what is a bad command line.
 TEST(CommandLine, SwitchesAskForSilenceQuestionsAndTheFolder) {
   struct Case {
     const char* line;
@@ -67,6 +67,7 @@ TEST(CommandLine, SwitchesAskForSilenceQuestionsAndTheFolder) {
     const char* folder;  // null: none given
     int usage;
     int bad;
+    const char* log = nullptr;  // "/LOG=": null when none given
   } cases[] = {
       {"setup.exe /S", 1, 1, nullptr, 0, 0},
       {"setup.exe /verysilent", 1, 1, nullptr, 0, 0},
@@ -83,6 +84,14 @@ TEST(CommandLine, SwitchesAskForSilenceQuestionsAndTheFolder) {
       {"setup.exe /SS", 0, 0, nullptr, 0, 1},
       {"setup.exe s /S", 1, 1, nullptr, 0, 0},
       {"setup.exe C:\\x\\uninstall.log", 0, 0, nullptr, 0, 0},  // no switch: a log path stays a path
+      // "/LOG=" names the run's account file in the letter case typed; quoted whole, it may hold blanks.
+      // Like any switch it comes before "/D=", and is part of the folder after it.
+      {"setup.exe /S /LOG=C:\\Logs\\Setup.txt", 1, 1, nullptr, 0, 0, "C:\\Logs\\Setup.txt"},
+      {"setup.exe \"/Log=C:\\My Logs\\run.log\" /S", 1, 1, nullptr, 0, 0, "C:\\My Logs\\run.log"},
+      {"setup.exe /log=install.log /D=C:\\App", 0, 0, "C:\\App", 0, 0, "install.log"},
+      {"setup.exe /LOG=", 0, 0, nullptr, 0, 1, ""},
+      {"setup.exe /D=C:\\App /LOG=x.txt", 0, 0, "C:\\App /LOG=x.txt", 0, 1},
+      {"setup.exe /LOGFILE=x.txt", 0, 0, nullptr, 0, 1},
   };
   for (const Case& c : cases) {
     ResetProgramState();
@@ -97,6 +106,13 @@ TEST(CommandLine, SwitchesAskForSilenceQuestionsAndTheFolder) {
     } else {
       EXPECT_EQ(g_process.install_path_switch, nullptr) << c.line;
     }
+    if (c.log) {
+      ASSERT_NE(g_process.run_log_path, nullptr) << c.line;
+      EXPECT_STREQ(g_process.run_log_path, c.log) << c.line;
+    } else {
+      EXPECT_EQ(g_process.run_log_path, nullptr) << c.line;
+    }
+    free(g_process.run_log_path);
     free(g_process.install_path_switch);
     free(g_process.command_line);
   }

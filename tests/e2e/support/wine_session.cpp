@@ -245,6 +245,7 @@ WatchResult WineSession::Run(const std::string& program, const std::vector<std::
   std::string run_name = NewRunName();
   HostCommand command;
   command.arguments = {"wine", watcher, "--timeout", std::to_string(timeout.count())};
+  if (limited_user_) command.arguments.push_back("--limited");
   if (!handshake_folder_.empty()) {
     command.arguments.push_back("--handshake");
     command.arguments.push_back(handshake_folder_);

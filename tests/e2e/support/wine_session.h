@@ -41,6 +41,11 @@ class WineSession {
   // removed that file. Empty turns it off.
   void SetHandshakeFolder(const std::string& windows_folder) { handshake_folder_ = windows_folder; }
 
+  // Later runs (under the watcher) start as a user without administrator rights: the Administrators
+  // group of their token is for denying only, so the administrator check finds none. Wine still lets
+  // them write where an administrator could; what the program decides from the check is what shows.
+  void SetLimitedUser(bool limited) { limited_user_ = limited; }
+
   // Takes effect for the programs started afterwards.
   void SetWindowsVersion(const std::string& version);
   // Windows are drawn on the X display (for example ":5" of a VirtualScreen) with Wine's X11 driver
@@ -79,6 +84,7 @@ class WineSession {
 
   std::string prefix_;
   std::string handshake_folder_;
+  bool limited_user_ = false;
   std::string display_;
   std::atomic<int> run_count_{0};
 };

@@ -3,6 +3,8 @@
 // mistake gets (with its line and a way to fix it).
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "project_file.h"
 #include "settings_builder.h"
 #include "test_support.h"
@@ -198,13 +200,11 @@ struct BadProject {
 
 void PrintTo(const BadProject& bad, std::ostream* out) { *out << bad.name; }
 
-class ProjectFileErrors : public testing::TestWithParam<BadProject> {};
-
-TEST_P(ProjectFileErrors, NameTheLineAndSayHowToFixIt) {
-  const BadProject& bad = GetParam();
+// The project `text` is refused with exactly the one mistake `bad` describes.
+void ExpectTheMistake(const std::string& text, const BadProject& bad) {
   tlvtest::ScratchFolder folder;
   Diagnostics diagnostics;
-  auto project = tlvtest::ParseProject(folder, std::string(kHeader) + bad.text, diagnostics);
+  auto project = tlvtest::ParseProject(folder, text, diagnostics);
   EXPECT_FALSE(project);
   ASSERT_EQ(diagnostics.size(), 1u) << diagnostics.Format();
   const tlvbuild::Diagnostic& found = diagnostics.list()[0];
@@ -212,6 +212,12 @@ TEST_P(ProjectFileErrors, NameTheLineAndSayHowToFixIt) {
   EXPECT_EQ(found.where.line, bad.line) << diagnostics.Format();
   EXPECT_NE(found.problem.find(bad.problem), std::string::npos) << diagnostics.Format();
   EXPECT_NE(found.fix.find(bad.fix), std::string::npos) << diagnostics.Format();
+}
+
+class ProjectFileErrors : public testing::TestWithParam<BadProject> {};
+
+TEST_P(ProjectFileErrors, NameTheLineAndSayHowToFixIt) {
+  ExpectTheMistake(std::string(kHeader) + GetParam().text, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -306,10 +312,12 @@ TEST(ProjectFile, TheUninstallEntryBecomesRegistryRecordsOfTheUninstallKey) {
   } cases[] = {
       {"Defaults", "", 1,
        {key + "DisplayIcon,1,%InstallPath%\\%UninstallerFileName%", key + "InstallLocation,1,%InstallPath%",
+        key + "QuietUninstallString,1,\"%InstallPath%\\%UninstallerFileName%\" /S",
         key + "EstimatedSize,4,1", key + "NoModify,4,1", key + "NoRepair,4,1"}},
       {"FromBranding", "[branding]\nversion = \"2.5.1\"\ncompany = \"Demo Ltd\"\n", 2048,
        {key + "DisplayVersion,1,2.5.1", key + "Publisher,1,Demo Ltd",
         key + "DisplayIcon,1,%InstallPath%\\%UninstallerFileName%", key + "InstallLocation,1,%InstallPath%",
+        key + "QuietUninstallString,1,\"%InstallPath%\\%UninstallerFileName%\" /S",
         key + "EstimatedSize,4,2", key + "NoModify,4,1", key + "NoRepair,4,1"}},
       {"OwnKeysWin", "[branding]\nversion = \"2.5\"\ncompany = \"Demo, Inc.\"\n"
                      "[uninstall_entry]\npublisher = \"Demo Inc.\"\nversion = \"2.5 beta\"\n"
@@ -317,6 +325,7 @@ TEST(ProjectFile, TheUninstallEntryBecomesRegistryRecordsOfTheUninstallKey) {
        5000000000000ull,
        {key + "DisplayVersion,1,2.5 beta", key + "Publisher,1,Demo Inc.", key + "DisplayIcon,1,%InstallPath%\\demo.exe",
         key + "InstallLocation,1,%InstallPath%", key + "URLInfoAbout,1,https://example.com/demo",
+        key + "QuietUninstallString,1,\"%InstallPath%\\%UninstallerFileName%\" /S",
         key + "EstimatedSize,4,4294967295", key + "NoModify,4,1", key + "NoRepair,4,1"}},
       {"NoUninstaller", "uninstaller = false\n[branding]\ncompany = \"Demo, Inc.\"\n", 1, {}},
   };
@@ -328,6 +337,107 @@ TEST(ProjectFile, TheUninstallEntryBecomesRegistryRecordsOfTheUninstallKey) {
     EXPECT_EQ(tlvbuild::UninstallEntryRecords(*project, test.bytes), test.records) << test.name;
   }
 }
+
+// install_scope decides the hive of the Add/Remove Programs entry, the folders the shortcut locations
+// name, and the administrator demand; without it, a project builds what it built before the key existed.
+TEST(ProjectFile, TheInstallScopeChoosesHiveFoldersAndAdministrator) {
+  const std::string shortcuts =
+      "[[shortcuts]]\nlocation = \"program-group\"\nname = \"Demo\"\ntarget = 'd.exe'\n"
+      "[[shortcuts]]\nlocation = \"desktop\"\nname = \"Demo\"\ntarget = 'd.exe'\n"
+      "[[shortcuts]]\nlocation = \"start-menu\"\nname = \"Demo\"\ntarget = 'd.exe'\n"
+      "[[shortcuts]]\nlocation = \"quick-launch\"\nname = \"Demo\"\ntarget = 'd.exe'\n";
+  const struct {
+    const char* scope;
+    const char* installPath;
+    bool perUserFlag;
+    std::optional<bool> administrator;  // unset: no requirements record
+    const char* entryRoot;
+    std::vector<std::string> shortcutFiles;
+  } cases[] = {
+      {"", "<ProgramFiles>", false, std::nullopt, "2",
+       {"<Programs>\\%ShortcutsGroup%\\Demo.lnk", "<Desktop>\\Demo.lnk", "<StartMenu>\\Demo.lnk",
+        "<QuickLaunch>\\Demo.lnk"}},
+      {"per-machine", "<ProgramFiles>", false, true, "2",
+       {"<CommonPrograms>\\%ShortcutsGroup%\\Demo.lnk", "<CommonDesktop>\\Demo.lnk", "<CommonStartMenu>\\Demo.lnk",
+        "<QuickLaunch>\\Demo.lnk"}},
+      {"per-user", "<AppData>", true, std::nullopt, "1",
+       {"<Programs>\\%ShortcutsGroup%\\Demo.lnk", "<Desktop>\\Demo.lnk", "<StartMenu>\\Demo.lnk",
+        "<QuickLaunch>\\Demo.lnk"}},
+  };
+  for (const auto& test : cases) {
+    tlvtest::ScratchFolder folder;
+    Diagnostics diagnostics;
+    std::string text = "name = \"Demo Writer 1.0\"\nshort_name = \"DemoWriter\"\ninstall_path = '" +
+                       std::string(test.installPath) + "\\Demo Writer'\n";
+    if (*test.scope) text += "install_scope = \"" + std::string(test.scope) + "\"\n";
+    auto project = tlvtest::ParseProject(folder, text + shortcuts, diagnostics);
+    ASSERT_TRUE(project) << test.scope << "\n" << diagnostics.Format();
+    EXPECT_EQ((project->product.installFlags & tlv::kInstallPerUser) != 0, test.perUserFlag) << test.scope;
+    ASSERT_EQ(project->requirements.has_value(), test.administrator.has_value()) << test.scope;
+    if (test.administrator) {
+      EXPECT_EQ(project->requirements->requireAdministrator, *test.administrator);
+    }
+    std::vector<std::string> files;
+    for (const std::string& columns : project->shortcuts) files.push_back(columns.substr(0, columns.find(',')));
+    EXPECT_EQ(files, test.shortcutFiles) << test.scope;
+    for (const std::string& record : tlvbuild::UninstallEntryRecords(*project, 1)) {
+      EXPECT_EQ(record.substr(0, 2), std::string(test.entryRoot) + ",") << test.scope << ": " << record;
+    }
+  }
+  // A per-machine project keeps the rest of its requirements and gains the administrator.
+  tlvtest::ScratchFolder folder;
+  Diagnostics diagnostics;
+  auto project = tlvtest::ParseProject(
+      folder, std::string(kHeader) + "install_scope = \"per-machine\"\n[requirements]\nwindows = \"XP\"\n", diagnostics);
+  ASSERT_TRUE(project && project->requirements) << diagnostics.Format();
+  EXPECT_EQ(project->requirements->minWindows, "XP");
+  EXPECT_TRUE(project->requirements->requireAdministrator);
+}
+
+// What a per-user project may not write: each place of the whole machine is refused where it is written,
+// also behind a variable, with the user's own folder to use instead where there is one.
+const char kPerUserHeader[] =
+    "name = \"Demo Writer 1.0\"\n"
+    "short_name = \"DemoWriter\"\n"
+    "install_path = '<AppData>\\Demo Writer'\n"
+    "install_scope = \"per-user\"\n";
+
+class PerUserProjectErrors : public testing::TestWithParam<BadProject> {};
+
+// A case whose text starts with its own names brings its own header.
+TEST_P(PerUserProjectErrors, NameThePlaceAndTheUsersOwn) {
+  const BadProject& bad = GetParam();
+  ExpectTheMistake(bad.text.rfind("name =", 0) == 0 ? bad.text : kPerUserHeader + bad.text, bad);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachMachinePlace, PerUserProjectErrors,
+    testing::Values(
+        BadProject{"IntoProgramFiles", std::string(kHeader) + "install_scope = \"per-user\"\n", 3,
+                   "writes into <ProgramFiles>", "<AppData>"},
+        BadProject{"MisspeltScope", "name = \"A\"\nshort_name = \"A\"\ninstall_path = '<AppData>\\A'\n"
+                                    "install_scope = \"per-usr\"\n",
+                   4, "not one of the choices", "Did you mean \"per-user\"?"},
+        BadProject{"FilesIntoCommonFiles", "[[files]]\nsource = \"f\"\ndestination = '<CommonFiles>\\Demo'\n", 7,
+                   "writes into <CommonFiles>", "install_scope = \"per-machine\""},
+        BadProject{"FilesBehindAVariable",
+                   "[variables]\nShared = '<CommonAppData>\\Demo'\n[[files]]\nsource = \"f\"\ndestination = '%Shared%\\x'\n",
+                   9, "writes into <CommonAppData>", "<AppData>"},
+        BadProject{"CommonDesktopLocation",
+                   "[[shortcuts]]\nlocation = \"common-desktop\"\nname = \"Demo\"\ntarget = 'd.exe'\n", 6,
+                   "cannot put a shortcut on the common desktop", "location = \"desktop\""},
+        BadProject{"ShortcutFileInCommonPrograms",
+                   "[[shortcuts]]\nfile = '<CommonPrograms>\\Demo\\Demo.lnk'\ntarget = 'd.exe'\n", 6,
+                   "writes into <CommonPrograms>", "<Programs>"},
+        BadProject{"MachineRegistry", "[[registry]]\nroot = \"HKLM\"\nkey = 'Software\\Demo'\n", 6,
+                   "writes only to HKCU; HKLM needs administrator rights", "root = \"HKCU\""},
+        BadProject{"IniInWindows", "[[ini]]\nfile = '<Windows>\\demo.ini'\nsection = \"S\"\n", 6,
+                   "writes into <Windows>", "Leave it out"},
+        BadProject{"FileType", "[[associations]]\nextension = \".dmo\"\nprog_id = \"Demo.Doc\"\n", 6,
+                   "cannot register file types", "Software\\Classes"},
+        BadProject{"AdministratorDemanded", "[requirements]\nadministrator = true\n", 6,
+                   "runs without administrator rights", "Remove administrator = true"}),
+    [](const testing::TestParamInfo<BadProject>& info) { return std::string(info.param.name); });
 
 TEST(ProjectFile, ARelativeInstallPathIsNamedAsWritten) {
   tlvtest::ScratchFolder folder;

@@ -4,7 +4,9 @@
 // stub cannot carry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -100,6 +102,36 @@ TEST(StubBranding, RefusesIconsTheStubCannotCarryAndSaysWhy) {
     EXPECT_NE(branded.error.find(test.reason), std::string::npos) << test.reason << " / " << branded.error;
     EXPECT_TRUE(branded.stub.empty());
   }
+}
+
+// The manifest's requested execution level, which Windows reads before the program starts: the rest of
+// the manifest, and the stub before its resources, stay as they were.
+TEST(StubBranding, TheExecutionLevelIsTheOnlyChangeToTheManifest) {
+  const tlv::Bytes stub = tlvbuild::EmbeddedStub();
+  const std::string text(stub.begin(), stub.end());
+  const std::size_t start = text.find("<assembly "), end = text.find("</assembly>");
+  ASSERT_NE(start, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  const std::string manifest = text.substr(start, end - start);
+  const std::string stubLevel = "level=\"highestAvailable\"";
+  ASSERT_NE(manifest.find(stubLevel), std::string::npos) << manifest;
+  for (const char* level : {"asInvoker", "requireAdministrator", "highestAvailable"}) {
+    const tlvbuild::BrandedStub levelled = tlvbuild::SetExecutionLevel(stub, level);
+    ASSERT_TRUE(levelled.error.empty()) << levelled.error;
+    std::string expected = manifest;
+    expected.replace(expected.find(stubLevel), stubLevel.size(), std::string("level=\"") + level + "\"");
+    const std::string result(levelled.stub.begin(), levelled.stub.end());
+    EXPECT_NE(result.find(expected), std::string::npos) << level;
+    EXPECT_EQ(tlvbuild::ReadExecutionLevel(levelled.stub), level);
+    EXPECT_EQ(levelled.stub.size() % 512, 0u);
+    EXPECT_TRUE(std::equal(stub.begin() + 512, stub.begin() + 4096, levelled.stub.begin() + 512)) << level;
+  }
+  // A stub whose manifest names no level is refused, not given a manifest Windows might not read.
+  tlv::Bytes changed = stub;
+  const std::size_t element = text.find("<requestedExecutionLevel ");
+  ASSERT_NE(element, std::string::npos);
+  changed[element + 1] = 'x';
+  EXPECT_EQ(tlvbuild::SetExecutionLevel(changed, "asInvoker").error, "the stub's manifest names no execution level");
 }
 
 }  // namespace

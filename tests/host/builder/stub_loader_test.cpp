@@ -85,9 +85,9 @@ TEST_F(StubLoader, ReadsEveryRecordOfTheFullExample) {
   EXPECT_EQ(g_package.palette_extra_colour, 0x00008CC8u);
 
   EXPECT_EQ(g_package.shortcuts.Count(), 3);
-  // The project's five, then the Add/Remove Programs entry's five that need no [branding].
-  ASSERT_EQ(g_package.registry_values.Count(), 10);
-  EXPECT_STREQ(g_package.registry_values.Get(9), "2,Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\DemoWriter,NoRepair,4,1");
+  // The project's five, then the Add/Remove Programs entry's six that need no [branding].
+  ASSERT_EQ(g_package.registry_values.Count(), 11);
+  EXPECT_STREQ(g_package.registry_values.Get(10), "2,Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\DemoWriter,NoRepair,4,1");
   EXPECT_EQ(g_package.ini_entries.Count(), 2);
   EXPECT_EQ(g_package.associations.Count(), 1);
   EXPECT_EQ(g_package.background_texts.Count(), 2);

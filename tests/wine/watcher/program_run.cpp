@@ -23,17 +23,46 @@ HANDLE CreateKillOnCloseJob() {
   return job;
 }
 
+// This process's token with the Administrators group for denying only: what the administrator check of
+// a program started with it finds is a standard user. Null when the system refuses.
+HANDLE CreateLimitedToken() {
+  HANDLE own = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, &own)) return nullptr;
+  SID_IDENTIFIER_AUTHORITY authority = SECURITY_NT_AUTHORITY;
+  PSID administrators = nullptr;
+  HANDLE limited = nullptr;
+  if (AllocateAndInitializeSid(&authority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0,
+                               0, 0, &administrators)) {
+    SID_AND_ATTRIBUTES disabled = {administrators, 0};
+    if (!CreateRestrictedToken(own, 0, 1, &disabled, 0, nullptr, 0, nullptr, &limited)) limited = nullptr;
+    FreeSid(administrators);
+  }
+  CloseHandle(own);
+  return limited;
+}
+
 }  // namespace
 
 // Started suspended and put in a job before it runs, so that every process it starts is followed too.
-bool StartProgram(const std::vector<std::wstring>& command, StartedProgram* started, std::wstring* error) {
+bool StartProgram(const std::vector<std::wstring>& command, bool limited, StartedProgram* started,
+                  std::wstring* error) {
   std::wstring command_line = BuildCommandLine(command);
   std::wstring folder = FindProgramFolder(command[0]);
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+  HANDLE token = limited ? CreateLimitedToken() : nullptr;
+  if (limited && token == nullptr) {
+    *error = L"cannot make a token without administrator rights: error " + std::to_wstring(GetLastError());
+    return false;
+  }
+  const BOOL created = token ? CreateProcessAsUserW(token, nullptr, &command_line[0], nullptr, nullptr, FALSE,
+                                                    CREATE_SUSPENDED, nullptr, folder.empty() ? nullptr : folder.c_str(),
+                                                    &startup, &process)
+                             : CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                                              nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+  if (token) CloseHandle(token);
+  if (!created) {
     *error = L"cannot start '" + command[0] + L"': error " + std::to_wstring(GetLastError());
     return false;
   }

@@ -12,8 +12,11 @@ struct StartedProgram {
 };
 
 // Starts command[0] with the remaining arguments in its own folder, as a user starting it from a folder
-// window does. Returns false with a message in `error` when it cannot start.
-bool StartProgram(const std::vector<std::wstring>& command, StartedProgram* started, std::wstring* error);
+// window does; `limited`: with this process's token minus the Administrators group (kept for denying
+// only), as a standard user of Windows since Vista runs. Returns false with a message in `error` when it
+// cannot start.
+bool StartProgram(const std::vector<std::wstring>& command, bool limited, StartedProgram* started,
+                  std::wstring* error);
 
 bool HasEnded(HANDLE process);
 // True when the program and every process it started have ended; `open_boxes` stands in for the

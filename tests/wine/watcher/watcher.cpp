@@ -1,12 +1,13 @@
 // Runs a program as a user would and answers the dialog boxes it shows, reporting each on stdout.
 //
-//   watcher.exe [--answer ID]... [--timeout MS] [--handshake FOLDER] -- PROGRAM [ARGS...]
+//   watcher.exe [--answer ID]... [--timeout MS] [--handshake FOLDER] [--limited] -- PROGRAM [ARGS...]
 //
 // PROGRAM starts in its own folder. Every visible top-level dialog box of another process is recorded once
 // and answered with the next --answer button id, or when none is left with Cancel, else No, else OK (else
 // the lowest button id). The watcher ends when PROGRAM and every process started from it have ended, or at
 // the timeout (default 60000 ms), when it kills them. With --handshake, each box waits for the test before
-// it is answered (see box_answering.h). Records: see watcher_records.h.
+// it is answered (see box_answering.h). With --limited, PROGRAM runs as a user without administrator rights
+// would: its token holds the Administrators group for denying only. Records: see watcher_records.h.
 // Exit code: 0 after EXIT, 3 after TIMEOUT, 2 for bad usage or a program that cannot start.
 #include <windows.h>
 
@@ -33,13 +34,14 @@ struct Options {
   std::deque<int> answers;
   DWORD timeout_ms = kDefaultTimeoutMs;
   std::wstring handshake_folder;
+  bool limited = false;
   std::vector<std::wstring> command;  // PROGRAM and its arguments
 };
 
 int FailUsage(const std::wstring& message) {
   WriteRecord(FormatErrorRecord(message));
   const char usage[] =
-      "usage: watcher.exe [--answer ID]... [--timeout MS] [--handshake FOLDER] -- PROGRAM [ARGS...]\n";
+      "usage: watcher.exe [--answer ID]... [--timeout MS] [--handshake FOLDER] [--limited] -- PROGRAM [ARGS...]\n";
   DWORD written = 0;
   WriteFile(GetStdHandle(STD_ERROR_HANDLE), usage, sizeof(usage) - 1, &written, nullptr);
   return kExitUsage;
@@ -59,6 +61,10 @@ std::wstring ParseOptions(const std::vector<std::wstring>& arguments, Options* o
     const std::wstring& name = arguments[i];
     if (name == L"--handshake" && i + 1 < arguments.size()) {
       options->handshake_folder = arguments[++i];
+      continue;
+    }
+    if (name == L"--limited") {
+      options->limited = true;
       continue;
     }
     if (name != L"--answer" && name != L"--timeout") return L"unknown option '" + name + L"'";
@@ -96,7 +102,7 @@ int main() {
   GetDesktopWindow();
 
   StartedProgram started;
-  if (!StartProgram(options.command, &started, &error)) {
+  if (!StartProgram(options.command, options.limited, &started, &error)) {
     WriteRecord(FormatErrorRecord(error));
     return kExitUsage;
   }

@@ -475,7 +475,7 @@ int main() {
   driver.boxes.leave_wizards = true;
   // Wine's desktop process comes up from here, not inside the program's job (see watcher.cpp).
   GetDesktopWindow();
-  if (!StartProgram(driver.options.command, &driver.program, &error)) {
+  if (!StartProgram(driver.options.command, false, &driver.program, &error)) {
     WriteRecord(FormatErrorRecord(error));
     return kExitUsage;
   }
