@@ -2,7 +2,10 @@
 // expands every record into its finished template, and writes the blob of them that the program
 // carries (ui/dialog_format.h) as a C++ source and, when asked, as the bare bytes.
 //
-//   tlv_dialog_pack SOURCE.cpp [BLOB.bin]
+//   tlv_dialog_pack [--shown-only] SOURCE.cpp [BLOB.bin]
+//
+// --shown-only leaves out the templates that the program does not show yet (the stub's own build);
+// the tests and the previews get them all.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -11,6 +14,7 @@
 #include "base/memory.h"
 #include "dialog_packer.h"
 #include "ui/dialog_format.h"
+#include "ui/dialog_ids.h"
 #include "ui/dialog_templates.h"
 
 namespace {
@@ -28,14 +32,22 @@ bool WriteIfChanged(const std::string& path, const std::string& content) {
   return static_cast<bool>(out.flush());
 }
 
-// The expander's template of every dialog, in the order of the descriptions.
-bool BuildBlob(const tlv::Bytes& catalogue, tlv::Bytes& blob, std::string& error) {
+// Described, but not shown by the program yet: the uninstall page in both sets and its shared-file
+// question. Every byte they took would be a byte less for the program's code.
+bool IsShownByTheProgram(std::uint16_t id) {
+  return id != kUninstallTemplate && id != kUninstallTemplate + kCompactSet && id != kQuestionDialog;
+}
+
+// The expander's template of every dialog (or every one the program shows), in the order of the
+// descriptions.
+bool BuildBlob(const tlv::Bytes& catalogue, bool shown_only, tlv::Bytes& blob, std::string& error) {
   DialogCatalogue opened;
   if (!OpenDialogCatalogue(catalogue.data(), (uint32_t)catalogue.size(), &opened)) {
     error = "the catalogue does not open";
     return false;
   }
   for (const DialogDescription& dialog : DialogDescriptions()) {
+    if (shown_only && !IsShownByTheProgram(dialog.id)) continue;
     uint32_t size = 0;
     uint8_t* built = (uint8_t*)BuildDialogTemplate(&opened, dialog.id, &size);
     const uint32_t padded = (size + 3) & ~3u;
@@ -57,24 +69,27 @@ bool BuildBlob(const tlv::Bytes& catalogue, tlv::Bytes& blob, std::string& error
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: %s SOURCE.cpp [BLOB.bin]\n", argv[0]);
+  const bool shown_only = argc > 1 && std::string(argv[1]) == "--shown-only";
+  char** paths = argv + 1 + shown_only;
+  const int count = argc - 1 - shown_only;
+  if (count < 1 || count > 2) {
+    std::fprintf(stderr, "usage: %s [--shown-only] SOURCE.cpp [BLOB.bin]\n", argv[0]);
     return 2;
   }
   tlv::Bytes catalogue;
   tlv::Bytes blob;
   std::string error;
   if (!tlv::PackDialogCatalogue(DialogTemplateFont(), DialogDescriptions(), catalogue, error) ||
-      !BuildBlob(catalogue, blob, error)) {
+      !BuildBlob(catalogue, shown_only, blob, error)) {
     std::fprintf(stderr, "tlv_dialog_pack: %s\n", error.c_str());
     return 1;
   }
-  if (!WriteIfChanged(argv[1], tlv::DialogBlobSource(blob))) {
-    std::fprintf(stderr, "tlv_dialog_pack: cannot write %s\n", argv[1]);
+  if (!WriteIfChanged(paths[0], tlv::DialogBlobSource(blob))) {
+    std::fprintf(stderr, "tlv_dialog_pack: cannot write %s\n", paths[0]);
     return 1;
   }
-  if (argc == 3 && !WriteIfChanged(argv[2], std::string(blob.begin(), blob.end()))) {
-    std::fprintf(stderr, "tlv_dialog_pack: cannot write %s\n", argv[2]);
+  if (count == 2 && !WriteIfChanged(paths[1], std::string(blob.begin(), blob.end()))) {
+    std::fprintf(stderr, "tlv_dialog_pack: cannot write %s\n", paths[1]);
     return 1;
   }
   return 0;

@@ -38,8 +38,13 @@ endif()
 
 set(TLV_DIALOG_BLOB_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/dialog_blob.cpp)
 set(TLV_DIALOG_BLOB ${CMAKE_CURRENT_BINARY_DIR}/dialog_blob.bin)
+# The stub carries only the templates it shows; the Windows-side tests and previews get them all.
+set(dialog_pack_options)
+if(TLV_STUB_BUILD)
+  set(dialog_pack_options --shown-only)
+endif()
 add_custom_command(OUTPUT ${TLV_DIALOG_BLOB_SOURCE} ${TLV_DIALOG_BLOB}
-  COMMAND ${TLV_DIALOG_PACK} ${TLV_DIALOG_BLOB_SOURCE} ${TLV_DIALOG_BLOB}
+  COMMAND ${TLV_DIALOG_PACK} ${dialog_pack_options} ${TLV_DIALOG_BLOB_SOURCE} ${TLV_DIALOG_BLOB}
   DEPENDS ${dialog_pack_depends}
   COMMENT "Packing the dialog templates"
   VERBATIM)
