@@ -151,10 +151,12 @@ tlv::Bytes VersionRecord(const Branding& branding) {
   const std::string dotted = std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." +
                              std::to_string(v[3]);
   std::vector<tlv::Bytes> strings;
+  // No ProductVersion text: it would repeat FileVersion, the fixed part carries the product version, and
+  // the stub has no bytes to spare for it.
   const std::pair<const char*, std::string> values[] = {
       {"CompanyName", branding.company},      {"FileDescription", branding.description},
       {"FileVersion", dotted},                {"LegalCopyright", branding.copyright},
-      {"ProductName", branding.productName},  {"ProductVersion", dotted}};
+      {"ProductName", branding.productName}};
   for (const auto& [key, value] : values) {
     if (!value.empty()) strings.push_back(StringValue(key, value));
   }

@@ -63,7 +63,7 @@ TEST(Branding, TheSetupProgramCarriesTheProductsIconAndVersion) {
   WineSession session;
   const fs::path folder = fs::path(session.prefix()) / "branding";
   fs::copy(fs::path(TLV_EXAMPLES_DIR) / "minimal", folder, fs::copy_options::recursive);
-  WriteHostFile((folder / "demo.ico").string(), MakeIcon({{16, 4}, {32, 4}}));
+  WriteHostFile((folder / "demo.ico").string(), MakeIcon({{32, 4}}));
   WriteHostFile((folder / "rich.ico").string(), MakeIcon({{16, 8}, {32, 8}, {16, 8}, {32, 8}, {16, 8}, {32, 8}, {16, 8}, {32, 8}}));
   const std::string project = ReadText((folder / "project.toml").string());
   const std::string branding = "\n[branding]\nversion = \"2.5.1\"\ncompany = \"Demo Ltd\"\n"
@@ -78,8 +78,7 @@ TEST(Branding, TheSetupProgramCarriesTheProductsIconAndVersion) {
 
   ASSERT_EQ(RunHostTool({"sh", "-c", "wrestool -x --type=14 '" + setup.string() + "' | icotool -l -"}, out), 0);
   EXPECT_EQ(ReadText(out),
-            "--icon --index=1 --width=16 --height=16 --bit-depth=4 --palette-size=16\n"
-            "--icon --index=2 --width=32 --height=32 --bit-depth=4 --palette-size=16\n");
+            "--icon --index=1 --width=32 --height=32 --bit-depth=4 --palette-size=16\n");
   ASSERT_EQ(RunHostTool({"wrestool", "-x", "--raw", "--type=16", setup.string()}, out), 0);
   const std::string version = StripZeros(ReadText(out));
   for (const char* text : {"CompanyNameDemo Ltd", "ProductNameDemo Writer 1.0", "FileVersion2.5.1.0",

@@ -52,13 +52,13 @@ const OverwriteCase kCases[] = {
     {Rule::IfOlder, Basis::FileTimeAndVersion, '>', "---"},
 };
 
-// A program file with a version resource: the stub, its file version set to `version`.
+// A program file with a version resource: the test library, its file version set to `version`.
 tlv::Bytes ProgramWithVersion(const uint32_t version[2]) {
-  tlv::Bytes program = ReadHostFile(TLV_STUB_PATH);
+  tlv::Bytes program = ReadHostFile(TLV_COMPONENT_PATH);
   const uint8_t signature[] = {0xBD, 0x04, 0xEF, 0xFE};
   // The last match: the code that reads versions holds the signature too, the resources come last.
   auto found = std::find_end(program.begin(), program.end(), std::begin(signature), std::end(signature));
-  EXPECT_NE(found, program.end()) << "the stub has no version resource";
+  EXPECT_NE(found, program.end()) << "the library has no version resource";
   size_t at = (size_t)(found - program.begin()) + 8;
   for (int half = 0; half < 2; ++half) {
     for (int i = 0; i < 4; ++i) program[at + 4 * half + i] = (uint8_t)(version[half] >> (8 * i));

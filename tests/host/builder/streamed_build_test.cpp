@@ -106,7 +106,7 @@ TEST(StreamedBuild, LargeFilesExtractToTheirSourcesAndKeepTheirVersions) {
   tlvtest::ScratchFolder folder;
   WriteFixture(folder);
   // A program larger than a piece: its version resource is read from the file where it lies.
-  tlv::Bytes tool = tlvbuild::EmbeddedStub();
+  tlv::Bytes tool = tlvtest::VersionedStub();
   tool.resize(tool.size() + (std::size_t{3} << 20), 0);
   folder.Write("files/big/tool.exe", tool);
   const std::optional<tlv::Bytes> program = BuildToFile(folder, 0);

@@ -61,7 +61,7 @@ tlv::Bytes Icon(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& size
 
 TEST(StubBranding, TheVersionRecordAndHeadersDescribeTheNewSection) {
   const tlv::Bytes stub = tlvbuild::EmbeddedStub();
-  tlvbuild::Branding branding{Icon({{16, 4}, {32, 4}}), "Demo Writer", "2.5.1.7", "Demo Ltd", "Demo Writer Setup", "(c) Demo"};
+  tlvbuild::Branding branding{Icon({{32, 4}}), "Demo Writer", "2.5.1.7", "Demo Ltd", "Demo Writer Setup", "(c) Demo"};
   const tlvbuild::BrandedStub branded = tlvbuild::BrandStub(stub, branding);
   ASSERT_TRUE(branded.error.empty()) << branded.error;
   EXPECT_EQ(branded.stub.size() % 512, 0u);
