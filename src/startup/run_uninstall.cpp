@@ -15,17 +15,16 @@
 #include "uninstall/uninstall_state.h"
 #include "uninstall/uninstall_worker.h"
 
-// The uninstall page belongs here, for a run that is not silent (g_process.unattended clear): shown
-// modal and without an owner, after the wizard's drawing objects are made, it starts UninstallWorker
-// with itself as the watcher and ends when the worker is done or, with folders left over, when the user
-// leaves the leftover view. Until it is there, and in a silent run, the worker runs with nobody watching.
+// The worker undoes the log with nobody watching, so its questions take the answers that lose nothing:
+// a shared file stays, a file in use goes at the next restart. A page that shows the progress and asks
+// (template 141, with its leftover-files tree) does not fit the program's 64 KiB yet.
 static void RunUninstallPage() {
   WorkerRun run = {};
   if (StartWorker(UninstallWorker, &run)) WaitForWorker();
 }
 
-// Files in use go at the next restart, which is offered; otherwise the success message, unless the
-// page has already listed the folders left over. A silent run shows neither (unattended).
+// Files in use go at the next restart, which is offered; otherwise the success message, also when
+// folders that hold other files were left in place. A silent run shows neither (unattended).
 static void FinishUninstall() {
   const char* caption = g_uninstall.caption;
   if (g_uninstall.pending_deletions.Count()) {
@@ -40,7 +39,6 @@ static void FinishUninstall() {
     return;
   }
   g_process.exit_code = kExitSuccess;
-  if (g_uninstall.leftover_folders.Count()) return;
   ShowMessage(nullptr, caption, "%s have been succesfully removed from your computer.",
               g_package.full_product_name, kBoxOk);
 }
