@@ -4,11 +4,13 @@ lld's linker map.
 
 usage: stub_size.py [--budget BYTES] [--check] STUB.exe STUB.map
 
---budget BYTES  the most the stub may take (default 49152, 48 KiB)
+--budget BYTES  the most the bare stub may take (default 64512: tlvbuild's version record takes one
+                more 512-byte step in every setup program)
 --check         exit 1 when the stub takes more than the budget
 
 The file grows and shrinks in 512-byte steps (the file alignment): a section takes whole steps, so the
-table also shows how many bytes each section must lose before it takes one step less. The stub's own
+table also shows how many bytes each section must lose before it takes one step less (for the packed
+constants, bytes of their stream in the file). The stub's own
 code and its zlib are optimised together at link time, so the map shows them as one object, though still
 function by function. The package offset in the stub's header is a 16-bit field: 65,535 bytes is the
 hard limit.
@@ -20,7 +22,7 @@ import struct
 import sys
 from collections import defaultdict
 
-DEFAULT_BUDGET = 48 * 1024
+DEFAULT_BUDGET = 64_512  # the bare stub; tlvbuild's version record takes the last step to 65,024
 LIMIT = 65535
 STEP = 512
 
@@ -30,9 +32,17 @@ STEP = 512
 ZLIB_NAMES = re.compile(r"^(inflate\w*|updatewindow|fixedtables|zmem\w+)(\.\w+)?$")
 
 
+def packed_size(data):
+    """Bytes of the packed constants' stream (scripts/finish-stub.py fills the record), or None."""
+    at = data.find(b"TLVPACK1")
+    return struct.unpack_from("<I", data, at + 8 + 8)[0] if at >= 0 else None
+
+
 def read_sections(path):
-    """File size, header bytes, and (name, bytes in the file, bytes in memory) per section."""
+    """File size, header bytes, and (name, bytes in the file, bytes in memory, bytes of the packed
+    stream or None) per section."""
     data = open(path, "rb").read()
+    packed = packed_size(data)
     pe = struct.unpack_from("<I", data, 0x3C)[0]
     count = struct.unpack_from("<H", data, pe + 6)[0]
     optional_size = struct.unpack_from("<H", data, pe + 20)[0]
@@ -41,7 +51,8 @@ def read_sections(path):
     sections = []
     for i in range(count):
         name, virtual, _, raw = struct.unpack_from("<8sIII", data, table + 40 * i)
-        sections.append((name.rstrip(b"\0").decode(), raw, virtual))
+        name = name.rstrip(b"\0").decode()
+        sections.append((name, raw, virtual, packed if name == ".rdata" else None))
     return len(data), headers, sections
 
 
@@ -88,8 +99,10 @@ def print_sections(headers, sections):
     print()
     print(f"{'section':<12}{'in file':>10}{'in memory':>12}   to lose for one step less")
     print(f"{'headers':<12}{headers:>10,}")
-    for name, raw, virtual in sections:
-        if raw:
+    for name, raw, virtual, packed in sections:
+        if packed:
+            print(f"{name:<12}{raw:>10,}{virtual:>12,}   {packed - (raw - STEP):>6,}   (packed: {packed:,} in the file)")
+        elif raw:
             print(f"{name:<12}{raw:>10,}{virtual:>12,}   {virtual - (raw - STEP):>6,}")
         else:
             print(f"{name:<12}{raw:>10,}{virtual:>12,}   zero-filled, no file bytes")
@@ -98,8 +111,8 @@ def print_sections(headers, sections):
 def print_origins(sections, sizes):
     """Bytes by origin in the sections that take file bytes. What the map does not list (import tables
     lld makes itself, the constructor list, alignment) is the rest of each section."""
-    columns = [name for name, raw, _ in sections if raw]
-    in_memory = {name: virtual for name, _, virtual in sections}
+    columns = [name for name, raw, _, _ in sections if raw]
+    in_memory = {name: virtual for name, _, virtual, _ in sections}
     table = defaultdict(lambda: defaultdict(int))
     for (section, where), size in sizes.items():
         if section in columns:
@@ -115,7 +128,7 @@ def print_origins(sections, sizes):
     for where, cells in rows:
         print(f"  {where:<40}" + "".join(f"{cells[c]:>9,}" for c in columns)
               + f"{sum(cells.values()):>9,}")
-    zero_filled = sum(virtual for _, raw, virtual in sections if not raw)
+    zero_filled = sum(virtual for _, raw, virtual, _ in sections if not raw)
     print(f"zero-filled data, in memory only: {zero_filled:,}")
 
 
