@@ -9,6 +9,10 @@ int32_t ReadFileAt(void* file, uint64_t offset, void* buffer, uint32_t size);
 // False when the size cannot be obtained.
 bool GetFileSize64(void* file, uint64_t* size);
 
+// New string: the whole file with a zero byte after it; null when it cannot be opened or read whole, or
+// holds more than `most` bytes.
+char* ReadWholeFile(const char* path, uint32_t most);
+
 // Closes the handle unless it is null, and forgets it: safe to call again.
 void CloseIfOpen(void*& handle);
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "base/memory.h"
 #include "base/process_state.h"
 #include "base/text.h"
 
@@ -20,6 +21,21 @@ bool GetFileSize64(void* file, uint64_t* size) {
   if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return false;
   *size = ((uint64_t)high << 32) | low;
   return true;
+}
+
+char* ReadWholeFile(const char* path, uint32_t most) {
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  DWORD size = GetFileSize(file, nullptr);
+  char* text = size <= most ? (char*)AllocateZeroed((size_t)size + 1) : nullptr;
+  DWORD read = 0;
+  if (text && (!ReadFile(file, text, size, &read, nullptr) || read != size)) {
+    FreeMemory(text);
+    text = nullptr;
+  }
+  CloseHandle(file);
+  return text;
 }
 
 void CloseIfOpen(void*& handle) {

@@ -8,6 +8,7 @@
 #include "base/path.h"
 #include "base/process_state.h"
 #include "base/text.h"
+#include "log/log_path.h"
 
 // Lines go to their file in blocks: one write per line cost a system call per installed file. The
 // rollback log is read only after CloseRollbackLog, which writes the rest; a run that crashes rolls
@@ -90,14 +91,8 @@ void CloseRollbackLog() {
 }
 
 void MergeEarlierInstallLog(const char* path) {
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  DWORD size = GetFileSize(file, nullptr);
-  // A log of a gigabyte is no log that an installation wrote.
-  char* text = size < 0x40000000 ? (char*)AllocateZeroed((size_t)size + 1) : nullptr;
-  DWORD read = 0;
-  if (text && ReadFile(file, text, size, &read, nullptr) && read == size) MergeEarlierLog(text);
-  CloseHandle(file);
+  char* text = ReadWholeFile(path, kLargestInstallLog);
+  if (text) MergeEarlierLog(text);
   FreeMemory(text);
 }
 

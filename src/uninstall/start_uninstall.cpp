@@ -6,6 +6,7 @@
 #include "base/columns.h"
 #include "base/memory.h"
 #include "base/exit_codes.h"
+#include "base/file_io.h"
 #include "base/path.h"
 #include "base/process_state.h"
 #include "base/text.h"
@@ -57,19 +58,10 @@ static bool ReadLogHeader(char* text) {
   return true;
 }
 
-// The whole file with a zero byte after it, into the setup state; false when it cannot be read (what
-// was allocated is kept there for ForgetLogText).
+// The whole file with a zero byte after it, into the setup state; false when it cannot be read.
 static bool ReadLogText(const char* path) {
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_WRITE_THROUGH | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD size = GetFileSize(file, nullptr);
-  char* text = size == INVALID_FILE_SIZE ? nullptr : (char*)AllocateZeroed((size_t)size + 1);
-  DWORD read = 0;
-  bool done = text && ReadFile(file, text, size, &read, nullptr) && read == size;
-  CloseHandle(file);
-  g_uninstall.log_text = text;
-  return done;
+  g_uninstall.log_text = ReadWholeFile(path, kLargestInstallLog);
+  return g_uninstall.log_text != nullptr;
 }
 
 static void ForgetLogText() {
