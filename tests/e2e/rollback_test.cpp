@@ -34,12 +34,7 @@ TEST(Rollback, ANoInAnyPhaseLeavesTheMachineAsItWas) {
   WriteHostText(session.ToHostPath("C:\\") + "/Blocker", "a file where a folder is wanted");
   // Windows always has the key of the shared counts; a rollback removes the values it added, not the key.
   ASSERT_EQ(session.RunUnwatched("reg", {"add", "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", "/f"}), 0);
-  // A first run of a package that installs nothing: the shell creates the standard folders the
-  // program asks for (My Video, for one) once, on first use; that is no change of the installation's.
-  tlv::SetupProgramContents nothing = ContentsWithStub();
-  nothing.settingsStream = ProductSettings("Nothing", "Nothing 1.0").Finish(tlv::Terminator::Write).bytes;
-  WriteHostFile(session.ToHostPath("C:\\") + "/nothing.exe", tlv::WriteSetupProgram(nothing).bytes);
-  session.Run("C:\\nothing.exe", {"s"});
+  MakeStandardFoldersExist(session);
 
   const FailingPhase phases[] = {
       {"files",

@@ -114,11 +114,7 @@ TEST_P(SilentRemoval, LeavesTheMachineAsBeforeTheInstallButTheUnusedSharedFiles)
   WriteHostText(session.ToHostPath("C:\\") + "/Shared/common.ini", "[Plugins]\r\nList=base\r\n");
   // Windows always has the key of the shared counts; the uninstall removes the values, not the key.
   ASSERT_EQ(session.RunUnwatched("reg", {"add", "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", "/f"}), 0);
-  // The shell makes the standard folders a program asks for on first use; that is no change of the product's.
-  tlv::SetupProgramContents nothing = ContentsWithStub();
-  nothing.settingsStream = ProductSettings("Nothing", "Nothing 1.0").Finish(tlv::Terminator::Write).bytes;
-  WriteHostFile(session.ToHostPath("C:\\") + "/nothing.exe", tlv::WriteSetupProgram(nothing).bytes);
-  session.Run("C:\\nothing.exe", {"s"});
+  MakeStandardFoldersExist(session);
   tlv::SettingsStream settings = RealisticSettings();
   // A real program at uninstall time, which says where it ran.
   settings.AddProgramToRun(session.ToWindowsPath(TLV_WINDOWS_BIN_DIR "/launch_helper.exe") +

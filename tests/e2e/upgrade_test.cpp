@@ -62,12 +62,7 @@ std::vector<std::uint8_t> ToolSetup(int version, bool failing = false) {
 class Upgrade : public testing::Test {
  protected:
   void SetUp() override {
-    // A first run of a package that installs nothing: the shell makes the standard folders the program
-    // asks for once, on first use; that is no change of the installation's.
-    tlv::SetupProgramContents nothing = ContentsWithStub();
-    nothing.settingsStream = ProductSettings("Nothing", "Nothing 1.0").Finish(tlv::Terminator::Write).bytes;
-    WriteHostFile(session_.ToHostPath("C:\\") + "/nothing.exe", tlv::WriteSetupProgram(nothing).bytes);
-    session_.Run("C:\\nothing.exe", {"s"});
+    MakeStandardFoldersExist(session_);
     WriteHostFile(session_.ToHostPath("C:\\") + "/tool1.exe", ToolSetup(1));
     WriteHostFile(session_.ToHostPath("C:\\") + "/tool2.exe", ToolSetup(2));
     WriteHostFile(session_.ToHostPath("C:\\") + "/tool2-failing.exe", ToolSetup(2, true));

@@ -80,4 +80,11 @@ tlv::SetupProgramContents RealisticContents(tlv::SettingsStream settings) {
   return contents;
 }
 
+void MakeStandardFoldersExist(WineSession& session) {
+  tlv::SetupProgramContents nothing = ContentsWithStub();
+  nothing.settingsStream = ProductSettings("Nothing", "Nothing 1.0").Finish(tlv::Terminator::Write).bytes;
+  WriteHostFile(session.ToHostPath("C:\\") + "/nothing.exe", tlv::WriteSetupProgram(nothing).bytes);
+  session.Run("C:\\nothing.exe", {"s"});
+}
+
 }  // namespace tlv_e2e

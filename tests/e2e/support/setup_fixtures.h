@@ -6,6 +6,7 @@
 
 #include "package_writer.h"
 #include "settings_stream.h"
+#include "wine_session.h"
 
 namespace tlv_e2e {
 
@@ -30,5 +31,10 @@ tlv::SetupProgramContents ContentsWithStub();
 // (compressed, read-only), docs\\deep\\deep.txt, and the shared group's shared\\common.dll.
 tlv::SettingsStream RealisticSettings();
 tlv::SetupProgramContents RealisticContents(tlv::SettingsStream settings);
+
+// Runs a package that installs nothing (C:\nothing.exe): the shell makes the standard folders a program
+// asks for once, on first use. Tests that compare the prefix with a snapshot run it first, so that those
+// folders are no change of the installation's.
+void MakeStandardFoldersExist(WineSession& session);
 
 }  // namespace tlv_e2e
